@@ -1,0 +1,209 @@
+#include "engine/assets/Assets.h"
+
+#include <nlohmann/json.hpp>
+
+#include <deque>
+#include <map>
+#include <unordered_map>
+
+#include "engine/assets/Image.h"
+#include "engine/assets/PngCodec.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/core/Application.h"
+#include "engine/core/Files.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+namespace {
+
+struct Pending {
+    std::shared_ptr<AssetLoadState> state;
+    std::type_index type;
+    bool instantiate;
+    Ref<Transform> parent;
+    bool hadParent;
+    uint64_t frame;
+};
+
+struct AssetsState {
+    std::map<std::string, Assets::TemplateBuilder> builders;
+    std::unordered_map<std::type_index, std::function<std::shared_ptr<void>(const std::string&, const std::filesystem::path&)>> loaders;
+    std::map<std::pair<std::string, std::type_index>, std::shared_ptr<void>> memory;
+    std::map<std::pair<std::string, std::type_index>, std::weak_ptr<void>> cache;
+    std::unique_ptr<Scene> templates;  // never live: templates do not run
+    std::map<std::string, Ref<GameObject>> builtTemplates;
+    std::deque<Pending> pending;
+};
+
+AssetsState& A() {
+    static AssetsState s;
+    return s;
+}
+
+std::shared_ptr<void> LoadBuiltIn(const std::string& key, std::type_index type, const std::filesystem::path& file) {
+    if (type == typeid(Image)) {
+        auto img = PngCodec::ReadFile(file);
+        return img ? std::make_shared<Image>(std::move(*img)) : nullptr;
+    }
+    auto text = Files::Read(file);
+    if (!text) {
+        Log::Error("Asset '{}': cannot read {}", key, file.string());
+        return nullptr;
+    }
+    if (type == typeid(nlohmann::json)) {
+        auto j = nlohmann::json::parse(*text, nullptr, false);
+        if (j.is_discarded()) {
+            Log::Error("Asset '{}' is not valid JSON", key);
+            return nullptr;
+        }
+        return std::make_shared<nlohmann::json>(std::move(j));
+    }
+    if (type == typeid(TextAsset)) return std::make_shared<TextAsset>(TextAsset{key, std::move(*text)});
+    if (type == typeid(std::string)) return std::make_shared<std::string>(std::move(*text));
+    return nullptr;
+}
+
+bool IsBuiltInType(std::type_index t) {
+    return t == typeid(Image) || t == typeid(nlohmann::json) || t == typeid(TextAsset) || t == typeid(std::string);
+}
+
+void Fail(AssetLoadState& s, const std::string& why) {
+    Log::Error("{}", why);
+    s.Complete(AsyncOperationStatus::Failed);
+}
+
+void Finish(Pending& p) {
+    auto& s = *p.state;
+    if (s.released) return;
+    const std::string& key = s.key;
+    if (p.type == typeid(GameObject)) {
+        GameObject* tmpl = Assets::GetTemplate(key);
+        if (!tmpl) return Fail(s, "Asset key '" + key + "' is not a known template");
+        if (!p.instantiate) {
+            s.object = tmpl;
+            return s.Complete(AsyncOperationStatus::Succeeded);
+        }
+        Transform* parent = p.parent.get();
+        if (p.hadParent && !parent) return Fail(s, "Instantiating '" + key + "': its parent was destroyed");
+        GameObject* inst = GameObject::Instantiate(tmpl, parent);
+        if (!inst) return Fail(s, "Instantiating '" + key + "' failed");
+        s.object = inst;
+        s.isInstance = true;
+        return s.Complete(AsyncOperationStatus::Succeeded);
+    }
+    auto& st = A();
+    auto mem = st.memory.find({key, p.type});
+    if (mem != st.memory.end()) {
+        s.asset = mem->second;
+        return s.Complete(AsyncOperationStatus::Succeeded);
+    }
+    if (auto c = st.cache.find({key, p.type}); c != st.cache.end())
+        if (auto live = c->second.lock()) {
+            s.asset = live;
+            return s.Complete(AsyncOperationStatus::Succeeded);
+        }
+    auto file = Assets::ResolveFile(key);
+    if (!file) return Fail(s, "Asset key '" + key + "' leads outside the content folder; refused");
+    std::error_code ec;
+    if (!std::filesystem::exists(*file, ec)) return Fail(s, "Asset key '" + key + "' is unknown (no such content)");
+    std::shared_ptr<void> asset;
+    if (auto l = st.loaders.find(p.type); l != st.loaders.end()) asset = l->second(key, *file);
+    else if (IsBuiltInType(p.type)) asset = LoadBuiltIn(key, p.type, *file);
+    else return Fail(s, "Asset '" + key + "': no loader for the requested type");
+    if (!asset) return Fail(s, "Asset '" + key + "' failed to load");
+    st.cache[{key, p.type}] = asset;
+    s.asset = std::move(asset);
+    s.Complete(AsyncOperationStatus::Succeeded);
+}
+
+}  // namespace
+
+void ReleaseAssetLoad(AssetLoadState& s) {
+    s.released = true;
+    if (s.isInstance)
+        if (GameObject* g = s.object.get()) Object::Destroy(g);
+    s.object.reset();
+    s.asset.reset();
+}
+
+void Assets::RegisterTemplate(const std::string& key, TemplateBuilder builder) {
+    auto& st = A();
+    st.builders[key] = std::move(builder);
+    if (auto it = st.builtTemplates.find(key); it != st.builtTemplates.end()) {
+        if (GameObject* g = it->second.get()) Object::DestroyImmediate(g);
+        st.builtTemplates.erase(it);
+    }
+}
+
+bool Assets::HasTemplate(const std::string& key) { return A().builders.count(key) > 0; }
+
+void Assets::RegisterLoaderErased(std::type_index type, ErasedLoader loader) { A().loaders[type] = std::move(loader); }
+
+void Assets::RegisterAssetErased(const std::string& key, std::type_index type, std::shared_ptr<void> asset) {
+    A().memory[{key, type}] = std::move(asset);
+}
+
+std::optional<std::filesystem::path> Assets::ResolveFile(const std::string& key) {
+    return Files::ResolveInside(Application::contentPath(), key);
+}
+
+GameObject* Assets::GetTemplate(const std::string& key) {
+    auto& st = A();
+    if (auto it = st.builtTemplates.find(key); it != st.builtTemplates.end())
+        if (GameObject* g = it->second.get()) return g;
+    auto b = st.builders.find(key);
+    if (b == st.builders.end()) return nullptr;
+    if (!st.templates) st.templates = std::make_unique<Scene>("Templates", -1, false);
+    std::string name = key;
+    if (auto slash = name.find_last_of('/'); slash != std::string::npos) name = name.substr(slash + 1);
+    if (auto dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name = name.substr(0, dot);
+    GameObject* root = GameObject::CreateIn(*st.templates, name);
+    b->second(*root);
+    st.builtTemplates[key] = root;
+    return root;
+}
+
+std::shared_ptr<AssetLoadState> Assets::Request(const std::string& key, std::type_index type, bool instantiate,
+                                                Transform* parent) {
+    auto s = std::make_shared<AssetLoadState>();
+    s->key = key;
+    A().pending.push_back({s, type, instantiate, Ref<Transform>(parent), parent != nullptr, Time::frameCount()});
+    return s;
+}
+
+AssetHandle<GameObject> Assets::InstantiateAsync(const std::string& key, Transform* parent) {
+    return AssetHandle<GameObject>(Request(key, typeid(GameObject), true, parent));
+}
+
+void Assets::Process() {
+    auto& st = A();
+    const uint64_t frame = Time::frameCount();
+    // Completion callbacks may request more loads: those wait for a later frame.
+    size_t n = st.pending.size();
+    for (size_t i = 0; i < n && !st.pending.empty(); ++i) {
+        if (st.pending.front().frame >= frame) break;
+        Pending p = std::move(st.pending.front());
+        st.pending.pop_front();
+        Finish(p);
+    }
+}
+
+size_t Assets::PendingCount() { return A().pending.size(); }
+
+void Assets::Clear() {
+    auto& st = A();
+    st.pending.clear();
+    st.builtTemplates.clear();
+    if (st.templates) st.templates->DestroyAll();
+    st.templates.reset();
+    st.builders.clear();
+    st.loaders.clear();
+    st.memory.clear();
+    st.cache.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+#include "engine/assets/PngCodec.h"
+
+#include <png.h>
+
+#include <cstring>
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+struct ReadCursor {
+    std::string_view data;
+    size_t pos = 0;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
+    auto* cur = static_cast<ReadCursor*>(png_get_io_ptr(png));
+    if (cur->pos + length > cur->data.size()) png_error(png, "truncated data");
+    std::memcpy(out, cur->data.data() + cur->pos, length);
+    cur->pos += length;
+}
+
+void WriteToString(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+void NoFlush(png_structp) {}
+void OnError(png_structp png, png_const_charp msg) {
+    auto* why = static_cast<std::string*>(png_get_error_ptr(png));
+    if (why) *why = msg;
+    png_longjmp(png, 1);
+}
+void OnWarning(png_structp, png_const_charp) {}
+
+}  // namespace
+
+std::optional<Image> PngCodec::Decode(std::string_view bytes, const std::string& what) {
+    if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) != 0) {
+        Log::Error("{} is not a PNG file", what);
+        return std::nullopt;
+    }
+    std::string why;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &why, OnError, OnWarning);
+    if (!png) return std::nullopt;
+    png_infop info = png_create_info_struct(png);
+    Image img;
+    std::vector<png_bytep> rows;
+    ReadCursor cursor{bytes, 0};
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        Log::Error("{} is a broken PNG: {}", what, why.empty() ? "decode error" : why);
+        return std::nullopt;
+    }
+    png_set_read_fn(png, &cursor, ReadFromMemory);
+    png_read_info(png, info);
+    png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    if (w == 0 || h == 0 || w > 16384 || h > 16384) png_error(png, "unsupported size");
+    int colorType = png_get_color_type(png, info);
+    int depth = png_get_bit_depth(png, info);
+    if (depth == 16) png_set_strip_16(png);
+    if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (colorType == PNG_COLOR_TYPE_RGB || colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_PALETTE)
+        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    png_read_update_info(png, info);
+    img = Image(static_cast<int>(w), static_cast<int>(h));
+    rows.resize(h);
+    for (png_uint_32 y = 0; y < h; ++y) rows[y] = img.pixels.data() + static_cast<size_t>(y) * w * 4;
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return img;
+}
+
+std::optional<Image> PngCodec::ReadFile(const std::filesystem::path& path) {
+    auto bytes = Files::Read(path);
+    if (!bytes) {
+        Log::Error("Cannot read image {}", path.string());
+        return std::nullopt;
+    }
+    return Decode(*bytes, path.string());
+}
+
+std::optional<std::string> PngCodec::Encode(const Image& image, const WriteOptions& options) {
+    if (image.empty() || image.pixels.size() < static_cast<size_t>(image.width) * image.height * 4) {
+        Log::Error("Cannot encode an empty or short image as PNG");
+        return std::nullopt;
+    }
+    std::string out;
+    out.reserve(image.pixels.size() / 3);
+    std::string why;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &why, OnError, OnWarning);
+    if (!png) return std::nullopt;
+    png_infop info = png_create_info_struct(png);
+    std::vector<png_const_bytep> rows(static_cast<size_t>(image.height));
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        Log::Error("PNG encoding failed: {}", why);
+        return std::nullopt;
+    }
+    png_set_write_fn(png, &out, WriteToString, NoFlush);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, options.compressionLevel);
+    if (options.fastFilters) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_write_info(png, info);
+    for (int y = 0; y < image.height; ++y) rows[static_cast<size_t>(y)] = image.at(0, y);
+    png_write_rows(png, const_cast<png_bytepp>(rows.data()), static_cast<png_uint_32>(image.height));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+bool PngCodec::WriteFile(const std::filesystem::path& path, const Image& image, const WriteOptions& options) {
+    auto bytes = Encode(image, options);
+    return bytes && Files::WriteAtomic(path, *bytes);
+}
+
+}  // namespace engine

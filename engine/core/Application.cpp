@@ -1,0 +1,38 @@
+#include "engine/core/Application.h"
+
+#include <cstdlib>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+std::filesystem::path Application::DefaultDataPath() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "tattoo-salon";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "tattoo-salon";
+    return std::filesystem::temp_directory_path() / "tattoo-salon";
+}
+
+void Application::Configure(std::filesystem::path data, std::filesystem::path content, std::string version, bool headless) {
+    s_dataPath = std::move(data);
+    s_contentPath = std::move(content);
+    s_version = std::move(version);
+    s_headless = headless;
+    s_focused = true;
+    s_paused = false;
+    s_quitRequested = false;
+}
+
+void Application::SetPaused(bool paused) {
+    if (s_paused == paused) return;
+    s_paused = paused;
+    Engine::DeliverPause(paused);
+}
+
+void Application::SetFocused(bool focused) {
+    if (s_focused == focused) return;
+    s_focused = focused;
+    Engine::DeliverFocus(focused);
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/core/Transform.h"
+#include "engine/routine/RoutineRunner.h"
+
+namespace engine {
+
+Component::Component() = default;
+Component::Component(const Component& other) : Object(other), _enabled(other._enabled) {}
+Component::~Component() = default;
+
+Transform* Component::transform() const { return _gameObject ? _gameObject->transform() : nullptr; }
+
+const std::string& Component::tag() const {
+    static const std::string none = "Untagged";
+    return _gameObject ? _gameObject->tag() : none;
+}
+
+bool Component::isActiveAndEnabled() const {
+    return _enabled && _gameObject && _gameObject->activeInHierarchy() && !_destroyed;
+}
+
+void Component::SetEnabled(bool on) {
+    if (_enabled == on) return;
+    _enabled = on;
+    if (!_gameObject || !_gameObject->activeInHierarchy() || !Lifecycle::Runs(_gameObject)) return;
+    if (on) Lifecycle::AwakeAndEnable(this);
+    else if (_enabledCalled) Lifecycle::Disable(this);
+}
+
+RoutineHandle Component::StartCoroutine(Routine routine) {
+    if (!_gameObject || !_gameObject->activeInHierarchy() || _destroyed) {
+        // Same answer as the engines we stand in for: an inactive object cannot run routines.
+        return {};
+    }
+    return RoutineRunner::Start(this, std::move(routine));
+}
+
+void Component::StopCoroutine(RoutineHandle handle) { RoutineRunner::Stop(handle); }
+void Component::StopAllCoroutines() { RoutineRunner::StopAll(this); }
+
+}  // namespace engine

@@ -1,0 +1,288 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "engine/assets/Assets.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Application.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/core/WallClock.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/routine/RoutineRunner.h"
+
+#ifndef TS_CONTENT_DIR
+#define TS_CONTENT_DIR "content"
+#endif
+
+namespace engine {
+
+void SceneManagerStartEmpty();
+
+namespace {
+
+struct Hook {
+    int id;
+    FramePhase phase;
+    int order;
+    std::function<void()> fn;
+};
+
+struct Deferred {
+    Ref<Object> obj;
+    double at;
+};
+
+struct EngineState {
+    EngineConfig config;
+    std::vector<Component*> updates;
+    size_t holes = 0;
+    bool iterating = false;
+    std::vector<Ref<Component>> starts;
+    std::vector<Hook> hooks;
+    int nextHook = 1;
+    std::vector<std::function<void()>> shutdown;
+    std::vector<Deferred> deferred;
+    std::chrono::steady_clock::time_point lastFrame;
+    bool firstFrame = true;
+};
+
+EngineState& E() {
+    static EngineState s;
+    return s;
+}
+
+}  // namespace
+
+const EngineConfig& Engine::config() { return E().config; }
+
+void Engine::Init(const EngineConfig& config) {
+    if (s_initialized) Shutdown();
+    auto& e = E();
+    e = EngineState{};
+    e.config = config;
+    ++s_generation;
+    s_suppressLifecycle = 0;
+
+    std::filesystem::path data = config.dataDir.empty() ? Application::DefaultDataPath() : config.dataDir;
+    std::filesystem::path content = config.contentDir.empty() ? std::filesystem::path(TS_CONTENT_DIR) : config.contentDir;
+    std::error_code ec;
+    std::filesystem::create_directories(data, ec);
+    if (ec) Log::Error("Cannot create the data folder {}: {}", data.string(), ec.message());
+    Application::Configure(data, content, config.version, config.headless);
+
+    Log::SetStderr(config.logToStderr);
+    Log::OpenFile(config.logToFile ? data / "logs" / "tattoo-salon.log" : std::filesystem::path{});
+    Time::Reset();
+    Input::Reset();
+    Screen::SetSize(config.screenWidth, config.screenHeight);
+    Screen::ClearSafeArea();
+    uint64_t seed = config.seed ? *config.seed
+                                : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    Random::Seed(seed);
+    PlayerPrefs::Open(data / "prefs.json");
+    s_initialized = true;
+    SceneManagerStartEmpty();
+    Log::Info("Engine started (data {}, seed {})", data.string(), seed);
+}
+
+void Engine::Shutdown() {
+    if (!s_initialized) return;
+    auto& e = E();
+    // Quit notice to everything still running, then save what must survive.
+    std::vector<Ref<Component>> live;
+    for (Component* c : e.updates)
+        if (c) live.emplace_back(c);
+    for (auto& r : live)
+        if (Component* c = r.get()) c->OnApplicationQuit();
+    PlayerPrefs::Save();
+
+    SceneManager::Shutdown();
+    RoutineRunner::Clear();
+    Assets::Clear();
+    Resources::Clear();
+    auto callbacks = std::move(e.shutdown);
+    for (auto it = callbacks.rbegin(); it != callbacks.rend(); ++it) (*it)();
+    PlayerPrefs::Close();
+    WallClock::Reset();
+    e.hooks.clear();
+    e.updates.clear();
+    e.starts.clear();
+    e.deferred.clear();
+    Log::CloseFile();
+    s_initialized = false;
+}
+
+int Engine::AddHook(FramePhase phase, std::function<void()> fn, int order) {
+    auto& e = E();
+    int id = e.nextHook++;
+    e.hooks.push_back({id, phase, order, std::move(fn)});
+    std::stable_sort(e.hooks.begin(), e.hooks.end(), [](const Hook& a, const Hook& b) {
+        return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
+    });
+    return id;
+}
+
+void Engine::RemoveHook(int id) {
+    auto& hooks = E().hooks;
+    for (auto& h : hooks)
+        if (h.id == id) h.fn = nullptr;  // removed after the current pass
+}
+
+void Engine::OnShutdown(std::function<void()> fn) { E().shutdown.push_back(std::move(fn)); }
+
+void Engine::RunHooks(FramePhase phase) {
+    auto& e = E();
+    for (size_t i = 0; i < e.hooks.size(); ++i) {
+        if (e.hooks[i].phase != phase || !e.hooks[i].fn) continue;
+        auto fn = e.hooks[i].fn;  // a hook may add or remove hooks
+        fn();
+    }
+}
+
+void Engine::RegisterUpdate(Component* c) {
+    auto& e = E();
+    c->_updateSlot = static_cast<int>(e.updates.size());
+    e.updates.push_back(c);
+}
+
+void Engine::UnregisterUpdate(Component* c) {
+    auto& e = E();
+    if (c->_updateSlot >= 0 && static_cast<size_t>(c->_updateSlot) < e.updates.size() && e.updates[c->_updateSlot] == c) {
+        e.updates[c->_updateSlot] = nullptr;
+        ++e.holes;
+    }
+    c->_updateSlot = -1;
+    if (!e.iterating) CompactUpdateList();
+}
+
+size_t Engine::UpdateListSize() { return E().updates.size() - E().holes; }
+
+void Engine::CompactUpdateList() {
+    auto& e = E();
+    if (e.holes == 0) return;
+    size_t w = 0;
+    for (size_t r = 0; r < e.updates.size(); ++r)
+        if (Component* c = e.updates[r]) {
+            c->_updateSlot = static_cast<int>(w);
+            e.updates[w++] = c;
+        }
+    e.updates.resize(w);
+    e.holes = 0;
+}
+
+void Engine::QueueStart(Component* c) { E().starts.emplace_back(c); }
+
+void Engine::ScheduleDestroy(Object* obj, double atTime) { E().deferred.push_back({Ref<Object>(obj), atTime}); }
+
+void Engine::RunStarts() {
+    auto& e = E();
+    auto batch = std::move(e.starts);
+    e.starts.clear();
+    for (auto& r : batch) {
+        Component* c = r.get();
+        if (!c || c->_started || !c->_enabledCalled) continue;
+        c->_started = true;
+        c->Start();
+    }
+}
+
+void Engine::RunUpdates(bool late) {
+    auto& e = E();
+    e.iterating = true;
+    const size_t n = e.updates.size();
+    auto* list = &e.updates;
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = (*list)[i];
+        if (!c || !c->_started) continue;
+        if (late) c->LateUpdate();
+        else c->Update();
+    }
+    e.iterating = false;
+    CompactUpdateList();
+}
+
+void Engine::RunDeferredDestroys() {
+    auto& e = E();
+    if (e.deferred.empty()) return;
+    const double now = Time::timeAsDouble();
+    std::vector<Deferred> due, later;
+    for (auto& d : e.deferred) (d.at <= now + 1e-9 ? due : later).push_back(d);
+    e.deferred = std::move(later);
+    for (auto& d : due)
+        if (Object* o = d.obj.get()) Object::DestroyImmediate(o);
+}
+
+void Engine::DeliverPause(bool paused) {
+    std::vector<Ref<Component>> live;
+    for (Component* c : E().updates)
+        if (c) live.emplace_back(c);
+    for (auto& r : live)
+        if (Component* c = r.get()) c->OnApplicationPause(paused);
+    if (paused) PlayerPrefs::Save();
+}
+
+void Engine::DeliverFocus(bool focused) {
+    std::vector<Ref<Component>> live;
+    for (Component* c : E().updates)
+        if (c) live.emplace_back(c);
+    for (auto& r : live)
+        if (Component* c = r.get()) c->OnApplicationFocus(focused);
+}
+
+void Engine::Step() {
+    auto& e = E();
+    double dt;
+    if (e.config.fixedStep > 0) {
+        dt = e.config.fixedStep;
+    } else {
+        auto now = std::chrono::steady_clock::now();
+        dt = e.firstFrame ? 0.0 : std::chrono::duration<double>(now - e.lastFrame).count();
+        e.lastFrame = now;
+        dt = std::min(dt, 0.1);  // a stall (debugger, drag of the window) is not a time jump
+    }
+    e.firstFrame = false;
+    StepWith(dt);
+}
+
+void Engine::StepWith(double delta) {
+    if (!s_initialized) return;
+    Time::Advance(delta);
+    Input::Sample();
+    RunHooks(FramePhase::Input);
+    Assets::Process();
+    RunStarts();
+    RunUpdates(false);
+    RunHooks(FramePhase::Update);
+    RoutineRunner::ResumeFrame();
+    RunHooks(FramePhase::Routines);
+    RunHooks(FramePhase::Tweens);
+    RunUpdates(true);
+    RunHooks(FramePhase::LateUpdate);
+    RunHooks(FramePhase::Cameras);
+    RunHooks(FramePhase::Render);
+    RoutineRunner::ResumeEndOfFrame();
+    RunHooks(FramePhase::EndOfFrame);
+    RunDeferredDestroys();
+    SceneManager::AdvanceAsyncLoads();
+    SceneManager::ApplyPendingLoad();
+    RunHooks(FramePhase::PostFrame);
+    std::erase_if(E().hooks, [](const Hook& h) { return !h.fn; });
+}
+
+void Engine::RunSeconds(double seconds) {
+    double step = E().config.fixedStep > 0 ? E().config.fixedStep : 1.0 / 60.0;
+    double end = Time::realtimeSinceStartup() + seconds - 1e-9;
+    while (Time::realtimeSinceStartup() < end && !Application::quitRequested()) StepWith(step);
+}
+
+}  // namespace engine

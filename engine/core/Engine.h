@@ -1,0 +1,74 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class Component;
+class Object;
+
+// Phases of one frame, in order. Systems outside the core (tweens, the camera brain, the
+// renderer) hook into their phase.
+enum class FramePhase { Input, Update, Routines, Tweens, LateUpdate, Cameras, Render, EndOfFrame, PostFrame };
+
+struct EngineConfig {
+    std::filesystem::path dataDir;     // empty: $XDG_DATA_HOME/tattoo-salon or ~/.local/share/...
+    std::filesystem::path contentDir;  // empty: the build's generated content folder
+    std::optional<uint64_t> seed;      // empty: seeded from the clock
+    double fixedStep = 0;              // > 0: every frame advances exactly this much
+    std::string version = "0.1.0";
+    bool logToStderr = true;
+    bool logToFile = true;
+    bool headless = true;
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+};
+
+// The loop that drives everything: time, input, life-cycle hooks, routines, the phases other
+// systems hook into, deferred destruction and scene switches.
+class Engine {
+public:
+    static void Init(const EngineConfig& config);
+    static void Shutdown();
+    static bool IsInitialized() { return s_initialized; }
+    // Increases with every Init, so lazily-registered systems know to hook in again.
+    static uint64_t generation() { return s_generation; }
+    static const EngineConfig& config();
+
+    static void Step();                 // one frame on the configured clock
+    static void StepWith(double delta);  // one frame of exactly `delta` unscaled seconds
+    static void RunSeconds(double seconds);  // fixed-step frames until that much time passed
+
+    static int AddHook(FramePhase phase, std::function<void()> fn, int order = 0);
+    static void RemoveHook(int id);
+    static void OnShutdown(std::function<void()> fn);  // run in reverse order of adding
+
+    // Application events delivered to every active, enabled component.
+    static void DeliverPause(bool paused);
+    static void DeliverFocus(bool focused);
+
+    // Life-cycle internals.
+    static void RegisterUpdate(Component* c);
+    static void UnregisterUpdate(Component* c);
+    static void QueueStart(Component* c);
+    static void ScheduleDestroy(Object* obj, double atTime);
+    static bool LifecycleSuppressed() { return s_suppressLifecycle > 0; }
+    static void PushSuppressLifecycle() { ++s_suppressLifecycle; }
+    static void PopSuppressLifecycle() { --s_suppressLifecycle; }
+    static size_t UpdateListSize();
+
+private:
+    static void RunHooks(FramePhase phase);
+    static void RunStarts();
+    static void RunUpdates(bool late);
+    static void RunDeferredDestroys();
+    static void CompactUpdateList();
+    static inline bool s_initialized = false;
+    static inline uint64_t s_generation = 0;
+    static inline int s_suppressLifecycle = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,143 @@
+#include "engine/core/Log.h"
+
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <deque>
+#include <memory>
+#include <mutex>
+
+namespace engine {
+
+namespace {
+
+constexpr size_t kHistoryLimit = 20000;
+
+struct LogState {
+    std::mutex mutex;
+    std::shared_ptr<spdlog::logger> stderrLogger;
+    std::shared_ptr<spdlog::logger> fileLogger;
+    std::filesystem::path filePath;
+    bool toStderr = true;
+    LogLevel minimum = LogLevel::Debug;
+    std::deque<std::string> history;
+    std::vector<std::pair<int, Log::Listener>> listeners;
+    int nextListener = 1;
+};
+
+LogState& State() {
+    static LogState s;
+    return s;
+}
+
+spdlog::level::level_enum ToSpd(LogLevel l) {
+    switch (l) {
+        case LogLevel::Debug: return spdlog::level::debug;
+        case LogLevel::Info: return spdlog::level::info;
+        case LogLevel::Warning: return spdlog::level::warn;
+        case LogLevel::Error: return spdlog::level::err;
+    }
+    return spdlog::level::info;
+}
+
+std::shared_ptr<spdlog::logger> MakeStderr() {
+    auto sink = std::make_shared<spdlog::sinks::stderr_sink_mt>();
+    auto logger = std::make_shared<spdlog::logger>("stderr", sink);
+    logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
+    logger->set_level(spdlog::level::trace);
+    logger->flush_on(spdlog::level::trace);
+    return logger;
+}
+
+}  // namespace
+
+void Log::Write(LogLevel level, std::string_view message) {
+    auto& s = State();
+    std::vector<Listener> listeners;
+    {
+        std::lock_guard lock(s.mutex);
+        if (level < s.minimum) return;
+        if (s.toStderr) {
+            if (!s.stderrLogger) s.stderrLogger = MakeStderr();
+            s.stderrLogger->log(ToSpd(level), "{}", message);
+        }
+        if (s.fileLogger) s.fileLogger->log(ToSpd(level), "{}", message);
+        s.history.emplace_back(message);
+        if (s.history.size() > kHistoryLimit) s.history.pop_front();
+        for (auto& [id, l] : s.listeners) listeners.push_back(l);
+    }
+    for (auto& l : listeners) l(level, message);
+}
+
+void Log::OpenFile(const std::filesystem::path& path) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.fileLogger.reset();
+    s.filePath.clear();
+    if (path.empty()) return;
+    try {
+        std::filesystem::create_directories(path.parent_path());
+        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path.string(), true);
+        s.fileLogger = std::make_shared<spdlog::logger>("file", sink);
+        s.fileLogger->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+        s.fileLogger->set_level(spdlog::level::trace);
+        s.fileLogger->flush_on(spdlog::level::trace);
+        s.filePath = path;
+    } catch (const std::exception& e) {
+        if (!s.stderrLogger) s.stderrLogger = MakeStderr();
+        s.stderrLogger->error("Cannot open the log file {}: {}; logging to stderr only", path.string(), e.what());
+    }
+}
+
+void Log::CloseFile() { OpenFile({}); }
+
+std::filesystem::path Log::FilePath() {
+    std::lock_guard lock(State().mutex);
+    return State().filePath;
+}
+
+void Log::SetStderr(bool on) {
+    std::lock_guard lock(State().mutex);
+    State().toStderr = on;
+}
+
+void Log::SetMinimumLevel(LogLevel level) {
+    std::lock_guard lock(State().mutex);
+    State().minimum = level;
+}
+
+std::vector<std::string> Log::History() {
+    std::lock_guard lock(State().mutex);
+    return {State().history.begin(), State().history.end()};
+}
+
+bool Log::Contains(std::string_view fragment) { return Count(fragment) > 0; }
+
+size_t Log::Count(std::string_view fragment) {
+    std::lock_guard lock(State().mutex);
+    size_t n = 0;
+    for (auto& line : State().history)
+        if (line.find(fragment) != std::string::npos) ++n;
+    return n;
+}
+
+void Log::ClearHistory() {
+    std::lock_guard lock(State().mutex);
+    State().history.clear();
+}
+
+int Log::AddListener(Listener listener) {
+    std::lock_guard lock(State().mutex);
+    int id = State().nextListener++;
+    State().listeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void Log::RemoveListener(int id) {
+    std::lock_guard lock(State().mutex);
+    auto& ls = State().listeners;
+    std::erase_if(ls, [id](auto& p) { return p.first == id; });
+}
+
+}  // namespace engine

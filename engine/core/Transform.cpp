@@ -1,0 +1,94 @@
+#include "engine/core/Transform.h"
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+Transform* Transform::parent() const {
+    GameObject* p = gameObject() ? gameObject()->parent() : nullptr;
+    return p ? p->transform() : nullptr;
+}
+
+Matrix4x4 Transform::localToWorldMatrix() const {
+    Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
+    Transform* p = parent();
+    return p ? p->localToWorldMatrix() * local : local;
+}
+
+Vector3 Transform::position() const {
+    Transform* p = parent();
+    return p ? p->TransformPoint(_localPosition) : _localPosition;
+}
+
+void Transform::SetPosition(Vector3 pos) {
+    Transform* p = parent();
+    _localPosition = p ? p->InverseTransformPoint(pos) : pos;
+}
+
+Quaternion Transform::rotation() const {
+    Transform* p = parent();
+    return p ? (p->rotation() * _localRotation).normalized() : _localRotation;
+}
+
+void Transform::SetRotation(Quaternion q) {
+    Transform* p = parent();
+    _localRotation = p ? (Quaternion::Inverse(p->rotation()) * q).normalized() : q.normalized();
+}
+
+Vector3 Transform::lossyScale() const {
+    Transform* p = parent();
+    return p ? Vector3::Scale(p->lossyScale(), _localScale) : _localScale;
+}
+
+void Transform::LookAt(Vector3 target, Vector3 worldUp) {
+    Vector3 dir = target - position();
+    if (dir.sqrMagnitude() < 1e-12f) return;
+    SetRotation(Quaternion::LookRotation(dir, worldUp));
+}
+
+void Transform::SetParent(Transform* p, bool worldPositionStays) {
+    if (gameObject()) gameObject()->SetParent(p ? p->gameObject() : nullptr, worldPositionStays);
+}
+
+size_t Transform::childCount() const { return gameObject() ? gameObject()->childCount() : 0; }
+
+Transform* Transform::GetChild(size_t index) const {
+    GameObject* c = gameObject() ? gameObject()->child(index) : nullptr;
+    return c ? c->transform() : nullptr;
+}
+
+Transform* Transform::Find(const std::string& path) const {
+    GameObject* c = gameObject() ? gameObject()->FindChild(path) : nullptr;
+    return c ? c->transform() : nullptr;
+}
+
+Transform* Transform::root() const {
+    const Transform* t = this;
+    while (Transform* p = t->parent()) t = p;
+    return const_cast<Transform*>(t);
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+    for (const Transform* t = this; t; t = t->parent())
+        if (t == other) return true;
+    return false;
+}
+
+int Transform::GetSiblingIndex() const { return gameObject() ? gameObject()->GetSiblingIndex() : 0; }
+void Transform::SetSiblingIndex(int index) {
+    if (gameObject()) gameObject()->SetSiblingIndex(index);
+}
+void Transform::SetAsLastSibling() {
+    if (gameObject()) gameObject()->SetAsLastSibling();
+}
+void Transform::SetAsFirstSibling() {
+    if (gameObject()) gameObject()->SetAsFirstSibling();
+}
+
+void Transform::CopyPlacementFrom(const Transform& other) {
+    _localPosition = other._localPosition;
+    _localRotation = other._localRotation;
+    _localScale = other._localScale;
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+#include <chrono>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+// The calendar clock game code compares stored times with. Tests and `--clock` can pin it to a
+// moment; it then advances with game frames' unscaled time, so waits still pass.
+class WallClock {
+public:
+    using TimePoint = std::chrono::system_clock::time_point;
+
+    static TimePoint UtcNow();
+    // Local time as a calendar breakdown (uses the process's time zone, TZ honoured).
+    static std::tm LocalNow();
+    static std::tm UtcNowTm();
+    static std::tm ToLocal(TimePoint t);
+    static std::tm ToUtc(TimePoint t);
+
+    static void Set(TimePoint t);  // pins "now" to t at the current frame time
+    static void Reset();           // back to the system clock
+    static bool IsSet() { return s_pinned.has_value(); }
+    // Parses "YYYY-MM-DDTHH:MM:SS" with an optional trailing "Z" (UTC) — otherwise local time.
+    static std::optional<TimePoint> Parse(const std::string& text);
+
+private:
+    static inline std::optional<TimePoint> s_pinned;
+    static inline double s_pinnedAt = 0;  // Time::realtimeSinceStartup() when pinned
+};
+
+}  // namespace engine

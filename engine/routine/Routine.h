@@ -1,0 +1,85 @@
+#pragma once
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <utility>
+
+namespace engine {
+
+struct RoutineState;
+
+// What a suspended routine waits for. Kept inside the coroutine's promise, so a co_await never
+// allocates.
+enum class WaitKind : uint8_t { None, Seconds, RealSeconds, NextFrame, EndOfFrame, Predicate, Child };
+
+struct WaitState {
+    WaitKind kind = WaitKind::None;
+    double until = 0;           // game or real time at which a timed wait is over
+    uint64_t suspendFrame = 0;  // frame the wait began; waits resume on a later frame
+    bool (*predicate)(const void*) = nullptr;
+    const void* context = nullptr;
+};
+
+// A timed routine: a C++20 coroutine that waits with `co_await Wait(0.5f)` and friends. It is
+// move-only and owns its frame; start it with Component::StartCoroutine (or RoutineRunner).
+class [[nodiscard]] Routine {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    struct FinalAwaiter {
+        bool await_ready() const noexcept { return false; }
+        std::coroutine_handle<> await_suspend(Handle h) noexcept;
+        void await_resume() const noexcept {}
+    };
+
+    struct promise_type {
+        WaitState wait;
+        Handle parent;                 // the routine awaiting this one, if any
+        RoutineState* state = nullptr;  // bookkeeping of the outermost routine
+
+        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() const noexcept { return {}; }
+        FinalAwaiter final_suspend() const noexcept { return {}; }
+        void return_void() const noexcept {}
+        void unhandled_exception() noexcept;
+    };
+
+    Routine() = default;
+    explicit Routine(Handle h) : _h(h) {}
+    Routine(Routine&& o) noexcept : _h(std::exchange(o._h, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            if (_h) _h.destroy();
+            _h = std::exchange(o._h, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() {
+        if (_h) _h.destroy();
+    }
+
+    bool valid() const { return static_cast<bool>(_h); }
+    bool done() const { return !_h || _h.done(); }
+    Handle release() { return std::exchange(_h, {}); }
+
+    // Awaiting another routine runs it inside this one until it ends.
+    bool await_ready() const noexcept { return !_h || _h.done(); }
+    std::coroutine_handle<> await_suspend(Handle awaiting) noexcept;
+    void await_resume() const noexcept {}
+
+private:
+    Handle _h;
+};
+
+// Identifies a started routine; reads as not running once it ended or was stopped.
+struct RoutineHandle {
+    uint64_t id = 0;
+    bool IsRunning() const;
+    explicit operator bool() const { return id != 0; }
+    bool operator==(const RoutineHandle&) const = default;
+};
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#pragma once
+#include <utility>
+
+#include "engine/core/Time.h"
+#include "engine/routine/Routine.h"
+
+namespace engine {
+
+// Awaitables of timed routines. `co_await Wait(1.0f)` waits one second of scaled game time;
+// every wait resumes on a later frame than the one it began in (end-of-frame waits excepted).
+
+struct WaitSecondsAwaiter {
+    double seconds;
+    bool realtime;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept {
+        auto& w = h.promise().wait;
+        w.kind = realtime ? WaitKind::RealSeconds : WaitKind::Seconds;
+        w.until = (realtime ? Time::realtimeSinceStartup() : Time::timeAsDouble()) + seconds;
+        w.suspendFrame = Time::frameCount();
+    }
+    void await_resume() const noexcept {}
+};
+
+inline WaitSecondsAwaiter Wait(double seconds) { return {seconds, false}; }
+inline WaitSecondsAwaiter WaitRealtime(double seconds) { return {seconds, true}; }
+
+struct NextFrameAwaiter {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept {
+        auto& w = h.promise().wait;
+        w.kind = WaitKind::NextFrame;
+        w.suspendFrame = Time::frameCount();
+    }
+    void await_resume() const noexcept {}
+};
+inline NextFrameAwaiter NextFrame() { return {}; }
+
+struct WaitEndOfFrameAwaiter {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+inline WaitEndOfFrameAwaiter EndOfFrame() { return {}; }
+
+template <class F>
+struct WaitUntilAwaiter {
+    F predicate;
+    bool expected;  // resume when predicate() == expected
+    bool await_ready() { return static_cast<bool>(predicate()) == expected; }
+    void await_suspend(Routine::Handle h) const noexcept {
+        auto& w = h.promise().wait;
+        w.kind = WaitKind::Predicate;
+        w.suspendFrame = Time::frameCount();
+        w.context = this;
+        w.predicate = [](const void* ctx) {
+            auto* self = static_cast<WaitUntilAwaiter*>(const_cast<void*>(ctx));
+            return static_cast<bool>(self->predicate()) == self->expected;
+        };
+    }
+    void await_resume() const noexcept {}
+};
+
+// Resumes once `predicate()` is true (checked once a frame, after Update).
+template <class F>
+WaitUntilAwaiter<F> WaitUntil(F predicate) { return {std::move(predicate), true}; }
+template <class F>
+WaitUntilAwaiter<F> WaitWhile(F predicate) { return {std::move(predicate), false}; }
+
+// Waits for anything with `bool isDone() const` held by a shared handle (load handles,
+// asynchronous scene loads) or for another started routine.
+template <class Op>
+auto WaitFor(Op op) {
+    return WaitUntil([op = std::move(op)] { return op.isDone(); });
+}
+inline auto WaitFor(RoutineHandle h) {
+    return WaitUntil([h] { return !h.IsRunning(); });
+}
+
+}  // namespace engine
