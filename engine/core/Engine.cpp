@@ -104,7 +104,7 @@ void Engine::Shutdown() {
         if (c) live.emplace_back(c);
     for (auto& r : live)
         if (Component* c = r.get()) c->OnApplicationQuit();
-    PlayerPrefs::Save();
+    if (PlayerPrefs::dirty()) PlayerPrefs::Save();
 
     SceneManager::Shutdown();
     RoutineRunner::Clear();
@@ -228,7 +228,7 @@ void Engine::DeliverPause(bool paused) {
         if (c) live.emplace_back(c);
     for (auto& r : live)
         if (Component* c = r.get()) c->OnApplicationPause(paused);
-    if (paused) PlayerPrefs::Save();
+    if (paused && PlayerPrefs::dirty()) PlayerPrefs::Save();
 }
 
 void Engine::DeliverFocus(bool focused) {
