@@ -63,6 +63,16 @@ EngineState& E() {
 
 }  // namespace
 
+// Every enabled component of the running scenes, started or about to start.
+std::vector<Ref<Component>> Engine::LiveComponents() {
+    std::vector<Ref<Component>> live;
+    for (Component* c : E().updates)
+        if (c) live.emplace_back(c);
+    for (auto& r : E().starts)
+        if (Component* c = r.get(); c && !c->_started) live.emplace_back(c);
+    return live;
+}
+
 const EngineConfig& Engine::config() { return E().config; }
 
 void Engine::Init(const EngineConfig& config) {
@@ -99,10 +109,7 @@ void Engine::Shutdown() {
     if (!s_initialized) return;
     auto& e = E();
     // Quit notice to everything still running, then save what must survive.
-    std::vector<Ref<Component>> live;
-    for (Component* c : e.updates)
-        if (c) live.emplace_back(c);
-    for (auto& r : live)
+    for (auto& r : LiveComponents())
         if (Component* c = r.get()) c->OnApplicationQuit();
     if (PlayerPrefs::dirty()) PlayerPrefs::Save();
 
@@ -193,6 +200,7 @@ void Engine::RunStarts() {
         if (!c || c->_started || !c->_enabledCalled) continue;
         c->_started = true;
         c->Start();
+        if (r && c->_enabledCalled && c->_updateSlot < 0) RegisterUpdate(c);
     }
 }
 
@@ -203,7 +211,7 @@ void Engine::RunUpdates(bool late) {
     auto* list = &e.updates;
     for (size_t i = 0; i < n; ++i) {
         Component* c = (*list)[i];
-        if (!c || !c->_started) continue;
+        if (!c) continue;
         if (late) c->LateUpdate();
         else c->Update();
     }
@@ -223,19 +231,13 @@ void Engine::RunDeferredDestroys() {
 }
 
 void Engine::DeliverPause(bool paused) {
-    std::vector<Ref<Component>> live;
-    for (Component* c : E().updates)
-        if (c) live.emplace_back(c);
-    for (auto& r : live)
+    for (auto& r : LiveComponents())
         if (Component* c = r.get()) c->OnApplicationPause(paused);
     if (paused && PlayerPrefs::dirty()) PlayerPrefs::Save();
 }
 
 void Engine::DeliverFocus(bool focused) {
-    std::vector<Ref<Component>> live;
-    for (Component* c : E().updates)
-        if (c) live.emplace_back(c);
-    for (auto& r : live)
+    for (auto& r : LiveComponents())
         if (Component* c = r.get()) c->OnApplicationFocus(focused);
 }
 

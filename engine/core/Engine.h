@@ -4,6 +4,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
 
 namespace engine {
 
@@ -59,11 +62,13 @@ public:
     static void PushSuppressLifecycle() { ++s_suppressLifecycle; }
     static void PopSuppressLifecycle() { --s_suppressLifecycle; }
     static size_t UpdateListSize();
+    // One Update (or LateUpdate) pass over the enabled components, as the frame runs it.
+    static void RunUpdates(bool late);
 
 private:
+    static std::vector<Ref<Component>> LiveComponents();
     static void RunHooks(FramePhase phase);
     static void RunStarts();
-    static void RunUpdates(bool late);
     static void RunDeferredDestroys();
     static void CompactUpdateList();
     static inline bool s_initialized = false;

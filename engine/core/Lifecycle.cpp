@@ -32,8 +32,9 @@ bool Lifecycle::Runs(const GameObject* go) {
 void Lifecycle::Enable(Component* c) {
     if (c->_enabledCalled) return;
     c->_enabledCalled = true;
-    Engine::RegisterUpdate(c);
-    if (!c->_started) Engine::QueueStart(c);
+    // Components join the update list once started, so the per-frame pass has no checks.
+    if (c->_started) Engine::RegisterUpdate(c);
+    else Engine::QueueStart(c);
     c->OnEnable();
 }
 

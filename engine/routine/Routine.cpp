@@ -1,8 +1,8 @@
 #include "engine/routine/Routine.h"
 
 #include <algorithm>
+#include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/routine/RoutineRunner.h"
@@ -12,12 +12,12 @@ namespace engine {
 
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     auto& p = h.promise();
-    if (p.parent) {
-        if (p.state) p.state->leaf = p.parent;
+    if (p.parent && p.state && !p.state->done) {
+        RoutineRunner::SetLeaf(*p.state, p.parent);
         p.parent.promise().wait.kind = WaitKind::None;
         return p.parent;
     }
-    if (p.state) p.state->finished = true;
+    if (p.state) RoutineRunner::MarkDone(*p.state);
     return std::noop_coroutine();
 }
 
@@ -29,14 +29,14 @@ void Routine::promise_type::unhandled_exception() noexcept {
     } catch (...) {
         Log::Error("A routine ended by an unknown exception");
     }
-    if (state) state->stopRequested = true;
+    if (state) RoutineRunner::MarkDone(*state);
 }
 
 std::coroutine_handle<> Routine::await_suspend(Handle awaiting) noexcept {
     auto& child = _h.promise();
     child.parent = awaiting;
     child.state = awaiting.promise().state;
-    if (child.state) child.state->leaf = _h;
+    if (child.state) RoutineRunner::SetLeaf(*child.state, _h);
     awaiting.promise().wait.kind = WaitKind::Child;
     return _h;
 }
@@ -50,140 +50,135 @@ void WaitEndOfFrameAwaiter::await_suspend(Routine::Handle h) const noexcept {
     w.suspendFrame = RoutineRunner::s_inEndOfFrame ? Time::frameCount() : Time::frameCount() - 1;
 }
 
-std::vector<std::unique_ptr<RoutineState>>& RoutineRunner::List() {
-    static std::vector<std::unique_ptr<RoutineState>> list;
-    return list;
+namespace {
+
+inline bool Ready(const WaitState& w, double now, double real) {
+    if (w.kind == WaitKind::NextFrame) [[likely]] return true;
+    switch (w.kind) {
+        case WaitKind::None: return true;
+        case WaitKind::Seconds: return now + 1e-9 >= w.until;
+        case WaitKind::RealSeconds: return real + 1e-9 >= w.until;
+        case WaitKind::Predicate: return w.predicate(w.context);
+        default: return false;
+    }
 }
 
-namespace {
-void DestroyState(RoutineState& s) {
-    if (s.root) {
-        s.root.destroy();
-        s.root = {};
-        s.leaf = {};
-    }
-    s.finished = true;
-}
 }  // namespace
+
+void RoutineRunner::MarkDone(Routine::State& s) {
+    if (s.done) return;
+    s.done = true;
+    if (s.leaf) s.leaf.promise().wait.kind = WaitKind::Done;
+    ++s_done;
+}
 
 RoutineHandle RoutineRunner::Start(Component* owner, Routine routine) {
     if (!routine.valid() || routine.done()) return {};
-    auto state = std::make_unique<RoutineState>();
-    state->id = s_nextId++;
-    state->root = routine.release();
-    state->leaf = state->root;
-    state->owner = owner;
-    state->hasOwner = owner != nullptr;
-    state->root.promise().state = state.get();
-    RoutineState& s = *state;
-    List().push_back(std::move(state));
+    Routine::Handle root = routine.release();
+    Routine::State& s = root.promise().own;
+    s.id = s_nextId++;
+    s.root = root;
+    s.leaf = root;
+    s.owner = owner;
+    s.slot = static_cast<uint32_t>(s_leaves.size());
+    root.promise().state = &s;
     RoutineHandle handle{s.id};
-    Resume(s);  // runs at once up to its first wait
+    // Listed before it first runs, so stopping it from inside its first steps finds it.
+    s_leaves.push_back(root);
+    if (s_startFrame != Time::frameCount()) {
+        s_startFrame = Time::frameCount();
+        s_startedThisFrame = 0;
+    }
+    ++s_startedThisFrame;
+    ++s_depth;
+    root.resume();  // runs at once up to its first wait
+    --s_depth;
+    if (s_depth == 0) Sweep();
     return handle;
 }
 
-void RoutineRunner::Resume(RoutineState& s) {
-    s.leaf.promise().wait.kind = WaitKind::None;
-    s.running = true;
-    s.leaf.resume();
-    s.running = false;
-    if (s.finished || s.stopRequested) DestroyState(s);
-    if (s_passDepth == 0) Compact();
-}
-
 void RoutineRunner::Stop(RoutineHandle handle) {
-    for (auto& s : List())
-        if (s->id == handle.id && !s->finished) {
-            if (s->running) s->stopRequested = true;
-            else DestroyState(*s);
-        }
+    if (handle.id == 0) return;
+    for (auto& leaf : s_leaves) {
+        Routine::State& s = *leaf.promise().state;
+        if (s.id != handle.id) continue;
+        MarkDone(s);
+        if (s_depth == 0) Sweep();  // nothing runs: free it now
+        return;
+    }
 }
 
 void RoutineRunner::StopAll(const Component* owner) {
-    for (auto& s : List()) {
-        if (s->finished || !s->hasOwner) continue;
-        Component* o = s->owner.get();
-        if (o == owner || o == nullptr) {
-            if (s->running) s->stopRequested = true;
-            else DestroyState(*s);
-        }
-    }
+    if (!owner) return;
+    for (auto& leaf : s_leaves)
+        if (leaf.promise().state->owner == owner) MarkDone(*leaf.promise().state);
+    if (s_depth == 0) Sweep();
 }
 
 bool RoutineRunner::IsRunning(RoutineHandle handle) {
     if (handle.id == 0) return false;
-    for (auto& s : List())
-        if (s->id == handle.id) return !s->finished && !s->stopRequested;
+    for (auto& leaf : s_leaves)
+        if (leaf.promise().state->id == handle.id) return !leaf.promise().state->done;
     return false;
 }
 
-size_t RoutineRunner::Count() {
-    size_t n = 0;
-    for (auto& s : List())
-        if (!s->finished) ++n;
-    return n;
-}
+size_t RoutineRunner::Count() { return s_leaves.size() - s_done; }
 
 void RoutineRunner::ResumeFrame() {
-    auto& list = List();
-    const uint64_t frame = Time::frameCount();
     const double now = Time::timeAsDouble();
     const double real = Time::realtimeSinceStartup();
-    ++s_passDepth;
-    const size_t n = list.size();  // routines started during the pass wait for the next one
+    const size_t fresh = s_startFrame == Time::frameCount() ? s_startedThisFrame : 0;
+    ++s_depth;
+    // Routines started this frame, and those started during the pass, wait for the next one.
+    const size_t n = s_leaves.size() - std::min(fresh, s_leaves.size());
     for (size_t i = 0; i < n; ++i) {
-        RoutineState& s = *list[i];
-        if (s.finished) continue;
-        if (s.hasOwner && !s.owner) {  // owner died without stopping us
-            DestroyState(s);
-            continue;
-        }
-        const WaitState& w = s.leaf.promise().wait;
-        bool ready = false;
-        switch (w.kind) {
-            case WaitKind::None: ready = true; break;
-            case WaitKind::Seconds: ready = frame > w.suspendFrame && now + 1e-9 >= w.until; break;
-            case WaitKind::RealSeconds: ready = frame > w.suspendFrame && real + 1e-9 >= w.until; break;
-            case WaitKind::NextFrame: ready = frame > w.suspendFrame; break;
-            case WaitKind::Predicate: ready = frame > w.suspendFrame && w.predicate(w.context); break;
-            case WaitKind::EndOfFrame:
-            case WaitKind::Child: ready = false; break;
-        }
-        if (ready) Resume(s);
+        Routine::Handle leaf = s_leaves[i];
+        if (Ready(leaf.promise().wait, now, real)) leaf.resume();
     }
-    --s_passDepth;
-    Compact();
+    --s_depth;
+    if (s_depth == 0) Sweep();
 }
 
 void RoutineRunner::ResumeEndOfFrame() {
-    auto& list = List();
     const uint64_t frame = Time::frameCount();
     s_inEndOfFrame = true;
-    ++s_passDepth;
-    const size_t n = list.size();
+    ++s_depth;
+    const size_t n = s_leaves.size();
     for (size_t i = 0; i < n; ++i) {
-        RoutineState& s = *list[i];
-        if (s.finished) continue;
-        const WaitState& w = s.leaf.promise().wait;
-        if (w.kind == WaitKind::EndOfFrame && frame > w.suspendFrame) Resume(s);
+        Routine::Handle leaf = s_leaves[i];
+        const WaitState& w = leaf.promise().wait;
+        if (w.kind == WaitKind::EndOfFrame && frame > w.suspendFrame) leaf.resume();
     }
-    --s_passDepth;
+    --s_depth;
     s_inEndOfFrame = false;
-    Compact();
+    if (s_depth == 0) Sweep();
 }
 
-void RoutineRunner::Compact() {
-    auto& list = List();
-    std::erase_if(list, [](const std::unique_ptr<RoutineState>& s) { return s->finished && !s->running; });
+void RoutineRunner::Sweep() {
+    while (s_done > 0) {
+        // Freeing frames may stop more routines (their destructors run): loop until settled.
+        std::vector<Routine::Handle> dead;
+        size_t w = 0;
+        for (size_t r = 0; r < s_leaves.size(); ++r) {
+            Routine::State& s = *s_leaves[r].promise().state;
+            if (s.done) {
+                dead.push_back(s.root);
+                continue;
+            }
+            s.slot = static_cast<uint32_t>(w);
+            s_leaves[w++] = s_leaves[r];
+        }
+        s_leaves.resize(w);
+        s_done = 0;
+        ++s_depth;
+        for (auto& h : dead) h.destroy();
+        --s_depth;
+    }
 }
 
 void RoutineRunner::Clear() {
-    auto& list = List();
-    // Destroying a frame may destroy components' captured state; take the list first.
-    auto taken = std::move(list);
-    list.clear();
-    for (auto& s : taken)
-        if (!s->running) DestroyState(*s);
+    for (auto& leaf : s_leaves) MarkDone(*leaf.promise().state);
+    if (s_depth == 0) Sweep();
 }
 
 }  // namespace engine

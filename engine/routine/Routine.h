@@ -6,18 +6,21 @@
 
 namespace engine {
 
-struct RoutineState;
+class Component;
 
 // What a suspended routine waits for. Kept inside the coroutine's promise, so a co_await never
 // allocates.
-enum class WaitKind : uint8_t { None, Seconds, RealSeconds, NextFrame, EndOfFrame, Predicate, Child };
+// Done marks a routine that ended or was stopped: never resumed again, freed after the pass.
+enum class WaitKind : uint8_t { None, Seconds, RealSeconds, NextFrame, EndOfFrame, Predicate, Child, Done };
 
 struct WaitState {
     WaitKind kind = WaitKind::None;
-    double until = 0;           // game or real time at which a timed wait is over
-    uint64_t suspendFrame = 0;  // frame the wait began; waits resume on a later frame
+    union {
+        double until = 0;       // game or real time at which a timed wait is over
+        uint64_t suspendFrame;  // frame an end-of-frame wait began in
+        const void* context;    // the awaiter a predicate wait asks
+    };
     bool (*predicate)(const void*) = nullptr;
-    const void* context = nullptr;
 };
 
 // A timed routine: a C++20 coroutine that waits with `co_await Wait(0.5f)` and friends. It is
@@ -33,10 +36,23 @@ public:
         void await_resume() const noexcept {}
     };
 
+    // Bookkeeping of a started routine; it lives in the outermost routine's own frame, so the
+    // runner's per-frame pass touches nothing but the frames it resumes.
+    struct State {
+        Handle root;
+        Handle leaf;        // innermost routine, the one whose wait is checked
+        uint32_t slot = 0;  // index in the runner's list, which holds the leaf
+        bool done = false;
+        uint64_t id = 0;
+        const Component* owner = nullptr;
+    };
+
     struct promise_type {
+        // What the per-frame pass reads comes first, next to the frame's resume pointer.
         WaitState wait;
-        Handle parent;                 // the routine awaiting this one, if any
-        RoutineState* state = nullptr;  // bookkeeping of the outermost routine
+        State own;               // used when this routine is the outermost one
+        State* state = nullptr;  // points into the outermost routine's promise
+        Handle parent;           // the routine awaiting this one, if any
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() const noexcept { return {}; }

@@ -7,7 +7,9 @@
 namespace engine {
 
 // Awaitables of timed routines. `co_await Wait(1.0f)` waits one second of scaled game time;
-// every wait resumes on a later frame than the one it began in (end-of-frame waits excepted).
+// every wait resumes on a later frame than the one it began in (end-of-frame waits excepted):
+// the runner does not visit routines started in the current frame, and visits each listed
+// routine once a pass.
 
 struct WaitSecondsAwaiter {
     double seconds;
@@ -17,7 +19,6 @@ struct WaitSecondsAwaiter {
         auto& w = h.promise().wait;
         w.kind = realtime ? WaitKind::RealSeconds : WaitKind::Seconds;
         w.until = (realtime ? Time::realtimeSinceStartup() : Time::timeAsDouble()) + seconds;
-        w.suspendFrame = Time::frameCount();
     }
     void await_resume() const noexcept {}
 };
@@ -28,9 +29,7 @@ inline WaitSecondsAwaiter WaitRealtime(double seconds) { return {seconds, true};
 struct NextFrameAwaiter {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept {
-        auto& w = h.promise().wait;
-        w.kind = WaitKind::NextFrame;
-        w.suspendFrame = Time::frameCount();
+        h.promise().wait.kind = WaitKind::NextFrame;
     }
     void await_resume() const noexcept {}
 };
@@ -51,7 +50,6 @@ struct WaitUntilAwaiter {
     void await_suspend(Routine::Handle h) const noexcept {
         auto& w = h.promise().wait;
         w.kind = WaitKind::Predicate;
-        w.suspendFrame = Time::frameCount();
         w.context = this;
         w.predicate = [](const void* ctx) {
             auto* self = static_cast<WaitUntilAwaiter*>(const_cast<void*>(ctx));
