@@ -1,0 +1,59 @@
+#include "engine/platform/ShareSheet.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/PlatformLoop.h"
+#include "engine/platform/ProcessLauncher.h"
+
+namespace engine {
+
+namespace {
+
+std::vector<ShareSheet::Request>& HistoryList() {
+    PlatformLoop::Ensure();  // so the reset at shutdown runs for this engine too
+    static std::vector<ShareSheet::Request> list;
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        PlatformLoop::AddReset([] { HistoryList().clear(); });
+    }
+    return list;
+}
+
+}  // namespace
+
+ShareSheet& ShareSheet::AddFile(std::filesystem::path path) {
+    _request.files.push_back(std::move(path));
+    return *this;
+}
+ShareSheet& ShareSheet::SetSubject(std::string subject) {
+    _request.subject = std::move(subject);
+    return *this;
+}
+ShareSheet& ShareSheet::SetText(std::string text) {
+    _request.text = std::move(text);
+    return *this;
+}
+
+bool ShareSheet::Share() {
+    std::error_code ec;
+    for (const auto& f : _request.files) {
+        if (!std::filesystem::is_regular_file(f, ec)) {
+            Log::Warning("Share: nothing shared, {} does not exist", f.string());
+            return false;
+        }
+    }
+    if (_request.files.empty() && _request.text.empty()) {
+        Log::Warning("Share: nothing shared, no file and no text");
+        return false;
+    }
+    HistoryList().push_back(_request);
+    // The desktop has no share sheet: the opener shows the file, where the user can pass it on.
+    if (!_request.files.empty())
+        ProcessLauncher::Start({"xdg-open", std::filesystem::absolute(_request.files.front(), ec).string()});
+    return true;
+}
+
+const std::vector<ShareSheet::Request>& ShareSheet::History() { return HistoryList(); }
+void ShareSheet::ClearHistory() { HistoryList().clear(); }
+
+}  // namespace engine
