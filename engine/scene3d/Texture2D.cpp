@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/assets/PngCodec.h"
+
 namespace engine {
 
 Texture2D::Texture2D(int width, int height, std::string name)
@@ -51,6 +53,15 @@ void Texture2D::ReplaceImage(Image image) {
     _dirty = {};
     MarkAllDirty();
 }
+
+bool Texture2D::LoadPng(std::string_view bytes) {
+    auto img = PngCodec::Decode(bytes, _name.empty() ? std::string("texture") : "texture '" + _name + "'");
+    if (!img) return false;
+    ReplaceImage(std::move(*img));
+    return true;
+}
+
+std::optional<std::string> Texture2D::EncodeToPng() const { return PngCodec::Encode(_image); }
 
 void Texture2D::MarkDirty(RectInt r) {
     int x0 = std::max(0, r.x), y0 = std::max(0, r.y);

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/assets/Image.h"
 #include "engine/core/Color.h"
@@ -35,6 +37,10 @@ public:
     void SetPixel(int x, int y, Color c);
     void Fill(Color c);
     void ReplaceImage(Image image);  // same or another size; marks everything dirty
+    // Replaces the content with a PNG picture; false (content kept, one log line) when the bytes
+    // are not a readable PNG.
+    bool LoadPng(std::string_view bytes);
+    std::optional<std::string> EncodeToPng() const;
 
     void MarkDirty(RectInt r);
     void MarkAllDirty() { MarkDirty({0, 0, width(), height()}); }

@@ -1,0 +1,198 @@
+#include "engine/render/SceneRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/Shaders.h"
+#include "engine/scene3d/Camera.h"
+#include "engine/scene3d/Light.h"
+#include "engine/scene3d/Material.h"
+#include "engine/scene3d/Mesh.h"
+#include "engine/scene3d/MeshFilter.h"
+#include "engine/scene3d/MeshRenderer.h"
+#include "engine/scene3d/ParticleSystem.h"
+#include "engine/scene3d/SkinnedMeshRenderer.h"
+#include "engine/scene3d/Sprite.h"
+#include "engine/scene3d/SpriteRenderer.h"
+
+namespace engine {
+
+SceneRenderer::SceneRenderer(const char* header, GpuTextures& textures)
+    : _textures(textures),
+      _lit(header, shaders::kLitVertex, shaders::kLitFragment, "lit"),
+      _unlit(header, shaders::kUnlitVertex, shaders::kUnlitFragment, "unlit") {
+    // A soft round dot for particles.
+    const int n = 32;
+    _particleTexture = std::make_shared<Texture2D>(n, n, "Particle");
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+            float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            _particleTexture->SetPixel(x, y, Color(1, 1, 1, a * a * (3 - 2 * a)));
+        }
+}
+
+void SceneRenderer::Collect(GameObject* go, Drawables& out) {
+    if (!go->activeInHierarchy()) return;
+    for (auto& c : go->components()) {
+        Component* comp = c.get();
+        if (!comp->enabled()) continue;
+        if (auto* m = dynamic_cast<MeshRenderer*>(comp)) out.meshes.push_back(m);
+        else if (auto* s = dynamic_cast<SkinnedMeshRenderer*>(comp)) out.skinned.push_back(s);
+        else if (auto* sp = dynamic_cast<SpriteRenderer*>(comp)) out.sprites.push_back(sp);
+        else if (auto* p = dynamic_cast<ParticleSystem*>(comp)) out.particles.push_back(p);
+    }
+    for (size_t i = 0; i < go->childCount(); ++i) Collect(go->child(i), out);
+}
+
+void SceneRenderer::Render(int x, int y, int width, int height) {
+    _drawCalls = 0;
+    _batch.ResetStats();
+    Drawables d;
+    for (Scene* s : {SceneManager::GetActiveScene(), SceneManager::DontDestroyOnLoadScene()})
+        if (s)
+            for (GameObject* root : s->GetRootGameObjects()) Collect(root, d);
+    auto cams = Camera::allCameras();
+    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    glViewport(x, y, width, height);
+    glEnable(GL_SCISSOR_TEST);  // clears stay inside the viewport
+    glScissor(x, y, width, height);
+    if (cams.empty()) {
+        glClearColor(0.08f, 0.07f, 0.09f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (Camera* cam : cams) DrawCamera(*cam, d, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    _meshes.Collect();
+    _drawCalls += _batch.drawCalls();
+}
+
+void SceneRenderer::DrawCamera(Camera& cam, const Drawables& d, int width, int height) {
+    (void)width;
+    (void)height;
+    if (cam.clearFlags == CameraClearFlags::SolidColor) {
+        Color c = cam.backgroundColor;
+        glClearColor(c.r, c.g, c.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (cam.clearFlags == CameraClearFlags::Depth) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    Matrix4x4 vp = cam.projectionMatrix() * cam.worldToCameraMatrix();
+
+    // One directional light (the brightest) plus ambient light.
+    Vector3 lightDir{0.3f, -0.6f, 0.7f};
+    Color lightColor{0.75f, 0.72f, 0.68f, 1};
+    float best = -1;
+    for (Light* l : Light::All()) {
+        if (l->type != LightType::Directional || l->intensity <= best) continue;
+        best = l->intensity;
+        lightDir = l->transform()->forward();
+        lightColor = l->color * l->intensity;
+    }
+    lightDir = lightDir.normalized();
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (_lit.valid()) {
+        glUseProgram(_lit.id());
+        glUniformMatrix4fv(_lit.Uniform("uViewProjection"), 1, GL_FALSE, vp.m.data());
+        glUniform3f(_lit.Uniform("uLightDirection"), lightDir.x, lightDir.y, lightDir.z);
+        glUniform3f(_lit.Uniform("uLightColor"), lightColor.r, lightColor.g, lightColor.b);
+        glUniform3f(_lit.Uniform("uAmbient"), 0.42f, 0.40f, 0.42f);
+        glUniform1i(_lit.Uniform("uTexture"), 0);
+        const int uModel = _lit.Uniform("uModel"), uColor = _lit.Uniform("uColor"), uUv = _lit.Uniform("uUvTransform");
+        auto draw = [&](const Mesh& mesh, const std::shared_ptr<Mesh>& owner, Renderer& r, const Matrix4x4& model) {
+            const GpuMeshes::Buffers* b = _meshes.Get(mesh, owner);
+            if (!b) return;
+            const std::shared_ptr<Material>& mat = r.sharedMaterial();
+            Material* m = r.hasInstanceMaterial() ? r.material() : mat.get();
+            Color col = m ? m->color() : Color::white();
+            std::shared_ptr<Texture2D> tex = m ? m->mainTexture() : nullptr;
+            Vector2 sc = m ? m->mainTextureScale : Vector2{1, 1}, of = m ? m->mainTextureOffset : Vector2{};
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, _textures.Get(tex));
+            glUniformMatrix4fv(uModel, 1, GL_FALSE, model.m.data());
+            glUniform4f(uColor, col.r, col.g, col.b, col.a);
+            glUniform4f(uUv, sc.x, -sc.y, of.x, 1.0f - of.y);  // images are stored top row first
+            glBindVertexArray(b->vao);
+            glDrawElements(GL_TRIANGLES, b->indexCount, GL_UNSIGNED_INT, nullptr);
+            ++_drawCalls;
+        };
+        for (MeshRenderer* r : d.meshes) {
+            auto* f = r->GetComponent<MeshFilter>();
+            if (!f || !f->sharedMesh) continue;
+            draw(*f->sharedMesh, f->sharedMesh, *r, r->transform()->localToWorldMatrix());
+        }
+        for (SkinnedMeshRenderer* r : d.skinned) {
+            if (!r->sharedMesh) continue;
+            // The baked mesh is in the renderer's own space, bones applied.
+            const Mesh& baked = r->bones.empty() ? *r->sharedMesh : r->skinnedMesh();
+            draw(baked, r->bones.empty() ? r->sharedMesh : nullptr, *r, r->transform()->localToWorldMatrix());
+        }
+        glBindVertexArray(0);
+    }
+
+    // Sprites and particles: back to front, after the sorting order.
+    struct Item {
+        int order;
+        float depth;
+        SpriteRenderer* sprite;
+        ParticleSystem* particles;
+    };
+    std::vector<Item> items;
+    Vector3 camPos = cam.transform()->position();
+    Vector3 camFwd = cam.transform()->forward();
+    for (SpriteRenderer* s : d.sprites)
+        if (s->sprite) items.push_back({s->sortingOrder, Vector3::Dot(s->transform()->position() - camPos, camFwd), s, nullptr});
+    for (ParticleSystem* p : d.particles)
+        if (p->particleCount() > 0) items.push_back({0, Vector3::Dot(p->transform()->position() - camPos, camFwd), nullptr, p});
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        return a.order != b.order ? a.order < b.order : a.depth > b.depth;
+    });
+    glDepthMask(GL_FALSE);
+    _batch.Begin(&_unlit, vp);
+    Vector3 right = cam.transform()->right(), up = cam.transform()->up();
+    for (const Item& it : items) {
+        if (it.sprite) {
+            SpriteRenderer& s = *it.sprite;
+            const Sprite& sp = *s.sprite;
+            Vector2 size = s.size();
+            Vector2 piv = sp.pivot();
+            float x0 = -piv.x * size.x, x1 = x0 + size.x, y0 = -piv.y * size.y, y1 = y0 + size.y;
+            Matrix4x4 m = s.transform()->localToWorldMatrix();
+            Vector3 c[4] = {m.MultiplyPoint3x4({x0, y0, 0}), m.MultiplyPoint3x4({x1, y0, 0}),
+                            m.MultiplyPoint3x4({x1, y1, 0}), m.MultiplyPoint3x4({x0, y1, 0})};
+            float tw = sp.texture() ? static_cast<float>(sp.texture()->width()) : 1;
+            float th = sp.texture() ? static_cast<float>(sp.texture()->height()) : 1;
+            float u0 = sp.rect().x / tw, u1 = (sp.rect().x + sp.rect().width) / tw;
+            float vTop = sp.rect().y / th, vBottom = (sp.rect().y + sp.rect().height) / th;
+            if (s.flipX) std::swap(u0, u1);
+            if (s.flipY) std::swap(vTop, vBottom);
+            float uv[8] = {u0, vBottom, u1, vBottom, u1, vTop, u0, vTop};
+            Material* mat = s.sharedMaterial().get();
+            Color tint = s.color * (mat ? mat->color() : Color::white());
+            _batch.Quad(_textures.Get(sp.texture()), c, uv, tint);
+        } else {
+            float uv[8] = {0, 1, 1, 1, 1, 0, 0, 0};
+            unsigned tex = _textures.Get(_particleTexture);
+            for (const Particle& p : it.particles->particles()) {
+                float h = p.size * 0.5f;
+                Vector3 c[4] = {p.position - right * h - up * h, p.position + right * h - up * h,
+                                p.position + right * h + up * h, p.position - right * h + up * h};
+                _batch.Quad(tex, c, uv, p.color);
+            }
+        }
+    }
+    _batch.Flush();
+    glDepthMask(GL_TRUE);
+}
+
+}  // namespace engine

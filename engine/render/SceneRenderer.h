@@ -1,0 +1,49 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/Matrix4x4.h"
+#include "engine/render/GpuMeshes.h"
+#include "engine/render/GpuProgram.h"
+#include "engine/render/GpuTextures.h"
+#include "engine/render/QuadBatch.h"
+
+namespace engine {
+
+class Camera;
+class Texture2D;
+class GameObject;
+class MeshRenderer;
+class SkinnedMeshRenderer;
+class SpriteRenderer;
+class ParticleSystem;
+
+// Draws the 3D part of a frame: for each enabled camera (in depth order) its clear, the lit
+// meshes, then sprites and particles back to front.
+class SceneRenderer {
+public:
+    SceneRenderer(const char* glslHeader, GpuTextures& textures);
+    // Draws into the viewport (x, y, width, height) of the current framebuffer.
+    void Render(int x, int y, int width, int height);
+    int drawCalls() const { return _drawCalls; }
+
+private:
+    struct Drawables {
+        std::vector<MeshRenderer*> meshes;
+        std::vector<SkinnedMeshRenderer*> skinned;
+        std::vector<SpriteRenderer*> sprites;
+        std::vector<ParticleSystem*> particles;
+    };
+    void Collect(GameObject* go, Drawables& out);
+    void DrawCamera(Camera& cam, const Drawables& d, int width, int height);
+
+    GpuTextures& _textures;
+    GpuMeshes _meshes;
+    GpuProgram _lit;
+    GpuProgram _unlit;
+    QuadBatch _batch;
+    std::shared_ptr<Texture2D> _particleTexture;
+    int _drawCalls = 0;
+};
+
+}  // namespace engine

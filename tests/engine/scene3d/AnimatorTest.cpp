@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/scene3d/Animator.h"
+#include "engine/testing/Harness.h"
+
+using namespace engine;
+
+namespace {
+
+// A visitor that walks in, sits down on a trigger and stands up when "Sitting" goes false.
+struct AnimatorFixture : ::testing::Test {
+    engine::testing::Harness h;
+    GameObject* visitor = nullptr;
+    GameObject* hips = nullptr;
+    Animator* anim = nullptr;
+    void SetUp() override {
+        auto walk = std::make_shared<AnimationClip>("Walk", 1.0f, true);
+        walk->AddPositionKey("Hips", 0, {0, 1, 0}).AddPositionKey("Hips", 0.5f, {0, 1.1f, 0}).AddPositionKey("Hips", 1, {0, 1, 0});
+        auto sit = std::make_shared<AnimationClip>("SitDown", 0.5f, false);
+        sit->AddPositionKey("Hips", 0, {0, 1, 0}).AddPositionKey("Hips", 0.5f, {0, 0.5f, 0});
+        sit->AddRotationKey("Hips", 0.5f, Vector3{-20, 0, 0});
+        auto c = std::make_shared<AnimatorController>("Visitor");
+        c->AddTrigger("SitDown").AddTrigger("GoodEmotion").AddBool("Sitting").AddFloat("Speed", 0);
+        c->AddState("Walk", walk);
+        c->AddState("SitDown", sit);
+        c->AddState("Sitting");
+        c->AddState("Happy");
+        c->AddTransition("Walk", "SitDown", 0).If("SitDown");
+        c->AddTransition("SitDown", "Sitting", 0).ExitTime(1);
+        c->AddTransition("Sitting", "Walk", 0).IfNot("Sitting").Greater("Speed", 0.5f);
+        c->AddAnyStateTransition("Happy", 0).If("GoodEmotion");
+        visitor = GameObject::Create("Visitor");
+        hips = GameObject::Create("Hips", visitor);
+        anim = visitor->AddComponent<Animator>(c);
+    }
+};
+
+TEST_F(AnimatorFixture, AStateClipMovesTheNamedBoneAndLoops) {
+    EXPECT_EQ(anim->currentStateName(), "Walk");
+    h.Step(30);  // 0.5 s: the top of the step
+    EXPECT_NEAR(hips->transform()->localPosition().y, 1.1f, 1e-3);
+    h.Step(60);  // 1.5 s: looped round to the top again
+    EXPECT_NEAR(hips->transform()->localPosition().y, 1.1f, 1e-3);
+    EXPECT_NEAR(anim->normalizedTime(), 1.5f, 1e-3);
+}
+
+TEST_F(AnimatorFixture, ATriggerFiresItsTransitionOnceAndIsUsedUp) {
+    anim->SetTrigger("SitDown");
+    EXPECT_TRUE(anim->IsTriggerSet("SitDown"));
+    h.Step();
+    EXPECT_EQ(anim->currentStateName(), "SitDown");
+    EXPECT_FALSE(anim->IsTriggerSet("SitDown")) << "used up by the transition";
+    h.Step(32);  // the clip ends at 0.5 s; its exit time leads on
+    EXPECT_EQ(anim->currentStateName(), "Sitting");
+    EXPECT_NEAR(hips->transform()->localPosition().y, 0.5f, 1e-3) << "the pose of the clip's end stays";
+    EXPECT_NEAR(hips->transform()->localEulerAngles().x, 340, 1e-2);
+}
+
+TEST_F(AnimatorFixture, AResetTriggerDoesNotFireAndTheLogKeepsEveryCall) {
+    int hash = Animator::StringToHash("SitDown");
+    EXPECT_EQ(hash, Animator::StringToHash(std::string("Sit") + "Down"));
+    anim->SetTrigger(hash);
+    anim->ResetTrigger("SitDown");
+    h.Step(3);
+    EXPECT_EQ(anim->currentStateName(), "Walk");
+    anim->SetTrigger("GoodEmotion");
+    anim->SetTrigger("GoodEmotion");
+    ASSERT_EQ(anim->triggerLog().size(), 3u);
+    EXPECT_EQ(anim->triggerLog()[0].name, "SitDown");
+    EXPECT_EQ(anim->TriggerCount("GoodEmotion"), 2u);
+    h.Step();
+    EXPECT_EQ(anim->currentStateName(), "Happy");
+    h.Step(5);
+    EXPECT_EQ(anim->GetCurrentAnimatorStateInfo().name, "Happy") << "any-state does not re-enter itself";
+}
+
+TEST_F(AnimatorFixture, ConditionsOnBoolsAndFloatsAllHaveToHold) {
+    anim->Play("Sitting");
+    anim->SetBool("Sitting", true);
+    h.Step(2);
+    EXPECT_EQ(anim->currentStateName(), "Sitting");
+    anim->SetBool("Sitting", false);
+    anim->SetFloat("Speed", 0.2f);
+    h.Step(2);
+    EXPECT_EQ(anim->currentStateName(), "Sitting") << "the speed condition fails";
+    anim->SetFloat("Speed", 0.8f);
+    h.Step();
+    EXPECT_EQ(anim->currentStateName(), "Walk");
+    EXPECT_FLOAT_EQ(anim->GetFloat("Speed"), 0.8f);
+    EXPECT_FALSE(anim->GetBool("Sitting"));
+}
+
+TEST_F(AnimatorFixture, AnUnknownParameterLogsOnceAndChangesNothing) {
+    anim->SetTrigger("Dance");
+    anim->SetTrigger("Dance");
+    anim->SetBool("SitDown", true);  // a trigger, not a bool
+    EXPECT_EQ(h.LogCount("no trigger parameter 'Dance'"), 1u);
+    EXPECT_TRUE(h.LogContains("no bool parameter 'SitDown'"));
+    EXPECT_FALSE(anim->triggerLog()[0].known);
+    h.Step();
+    EXPECT_EQ(anim->currentStateName(), "Walk");
+}
+
+TEST_F(AnimatorFixture, ReEnablingStartsOverFromTheDefaultState) {
+    anim->SetTrigger("SitDown");
+    h.Step(40);
+    EXPECT_EQ(anim->currentStateName(), "Sitting");
+    visitor->SetActive(false);
+    visitor->SetActive(true);
+    EXPECT_EQ(anim->currentStateName(), "Walk");
+    EXPECT_EQ(anim->TriggerCount("SitDown"), 1u) << "the record survives";
+}
+
+TEST_F(AnimatorFixture, ACrossFadeMovesTheBoneGraduallyToTheNewPose) {
+    anim->controller()->transitions[0].duration = 0.5f;
+    h.Step(30);  // hips at 1.1
+    anim->SetTrigger("SitDown");
+    h.Step();
+    EXPECT_TRUE(anim->IsInTransition());
+    h.Step(14);
+    float y = hips->transform()->localPosition().y;
+    EXPECT_LT(y, 1.1f);
+    EXPECT_GT(y, 0.5f);
+    h.Step(30);
+    EXPECT_FALSE(anim->IsInTransition());
+}
+
+}  // namespace

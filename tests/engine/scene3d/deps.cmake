@@ -1,0 +1,1 @@
+list(APPEND TEST_DEPS engine_scene3d engine_tween)
