@@ -1,3 +1,4 @@
+// links: engine_scene3d
 // The camera brain with the game's fifteen virtual cameras (recomposition and noise on each)
 // beside the same brain with a single camera: choosing the live one must stay cheap.
 #include <benchmark/benchmark.h>

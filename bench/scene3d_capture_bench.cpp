@@ -1,3 +1,4 @@
+// links: engine_scene3d
 // Photo writing: our capture encoder against libpng at its default settings on the same
 // rendered-looking 1080 x 1920 frame. Goals: at most 0.5x the time, at most 1.5x the bytes.
 #include <benchmark/benchmark.h>

@@ -1,0 +1,49 @@
+#pragma once
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/library/foundation/Signal.h"
+#include "game/library/meta/Item.h"
+
+namespace ZelkoTools {
+
+// A two-level store of items: type -> id -> item. Every change raises e_onItemChange.
+class ItemStore {
+public:
+    using IdMap = std::map<std::string, Item>;
+    std::map<std::string, IdMap> Data;
+
+    // (the stored item after the change, the amount asked for, whether the item is new)
+    Signal<Item, int, bool> e_onItemChange;
+
+    void Add(const Item& a_addMe, bool a_clampMax = true);
+    void Add(const std::vector<Item>& a_items, bool a_clampMax = true);
+
+    IdMap* Get(const std::string& a_type);
+    // The stored item itself (null when missing or for empty arguments).
+    Item* Get(const std::string& a_type, const std::string& a_id);
+    // A copy of the stored item.
+    std::optional<Item> GetCopy(const std::string& a_type, const std::string& a_id) const;
+
+    bool Remove(const std::string& a_type, const std::string& a_id, int a_amount, bool a_removeIfZero = true);
+    bool Remove(const Item& a_item, bool a_removeIfZero = true);
+    // Stops at the first failed removal; earlier removals stay done.
+    bool Remove(const std::vector<Item>& a_toRemove, bool a_removeIfZero = true);
+
+    int ItemsAmount(const std::string& a_type = "") const;
+    int CapacityForTheItem(const std::string& a_type, const std::string& a_id) const;
+    bool Has(const std::string& a_type, const std::string& a_id, int a_amount) const;
+    bool Has(const Item& a_item) const { return Has(a_item.type, a_item.id, a_item.amount); }
+    bool Empty() const { return ItemsAmount() == 0; }
+    void Clear() { Data.clear(); }
+
+private:
+    const Item* Find(const std::string& a_type, const std::string& a_id) const;
+};
+
+void to_json(nlohmann::json& j, const ItemStore& s);
+void from_json(const nlohmann::json& j, ItemStore& s);
+
+}  // namespace ZelkoTools
