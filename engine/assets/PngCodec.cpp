@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/Files.h"
@@ -33,6 +34,14 @@ void OnError(png_structp png, png_const_charp msg) {
     png_longjmp(png, 1);
 }
 void OnWarning(png_structp, png_const_charp) {}
+
+bool IsOpaque(const Image& image) {
+    const uint8_t* p = image.pixels.data();
+    size_t n = static_cast<size_t>(image.width) * image.height;
+    uint8_t all = 255;
+    for (size_t i = 0; i < n; ++i) all &= p[i * 4 + 3];
+    return all == 255;
+}
 
 }  // namespace
 
@@ -97,19 +106,37 @@ std::optional<std::string> PngCodec::Encode(const Image& image, const WriteOptio
     if (!png) return std::nullopt;
     png_infop info = png_create_info_struct(png);
     std::vector<png_const_bytep> rows(static_cast<size_t>(image.height));
+    std::vector<png_byte> rgbRow;  // outside the jump scope: libpng errors jump back over the writes
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         Log::Error("PNG encoding failed: {}", why);
         return std::nullopt;
     }
     png_set_write_fn(png, &out, WriteToString, NoFlush);
+    // Dropping a constant alpha channel leaves a quarter less to filter and compress.
+    bool rgb = options.opaqueAsRgb && IsOpaque(image);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, options.compressionLevel);
-    if (options.fastFilters) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+                 rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, std::clamp(options.compressionLevel, 0, 9));
+    if (options.fastFilters) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_write_info(png, info);
-    for (int y = 0; y < image.height; ++y) rows[static_cast<size_t>(y)] = image.at(0, y);
-    png_write_rows(png, const_cast<png_bytepp>(rows.data()), static_cast<png_uint_32>(image.height));
+    if (rgb) {
+        rgbRow.resize(static_cast<size_t>(image.width) * 3);
+        png_byte* row = rgbRow.data();
+        for (int y = 0; y < image.height; ++y) {
+            const uint8_t* src = image.at(0, y);
+            for (int x = 0; x < image.width; ++x) {
+                row[static_cast<size_t>(x) * 3] = src[x * 4];
+                row[static_cast<size_t>(x) * 3 + 1] = src[x * 4 + 1];
+                row[static_cast<size_t>(x) * 3 + 2] = src[x * 4 + 2];
+            }
+            png_write_row(png, row);
+        }
+    } else {
+        for (int y = 0; y < image.height; ++y) rows[static_cast<size_t>(y)] = image.at(0, y);
+        png_write_rows(png, const_cast<png_bytepp>(rows.data()), static_cast<png_uint_32>(image.height));
+    }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return out;

@@ -13,7 +13,16 @@ class PngCodec {
 public:
     struct WriteOptions {
         int compressionLevel = 6;  // zlib level 0..9
-        bool fastFilters = false;  // only the Sub filter: much faster, slightly larger
+        bool fastFilters = false;  // one cheap filter (Up) for every row: much faster, slightly larger
+        bool opaqueAsRgb = true;   // a fully opaque picture is stored without its alpha channel
+        // Level 1 with the cheap filter: for photos and textures saved while playing (about a
+        // tenth of the default's time for a tenth more bytes).
+        static WriteOptions Fast() {
+            WriteOptions o;
+            o.compressionLevel = 1;
+            o.fastFilters = true;
+            return o;
+        }
     };
     static std::optional<Image> Decode(std::string_view bytes, const std::string& what = "image");
     static std::optional<Image> ReadFile(const std::filesystem::path& path);

@@ -1,0 +1,189 @@
+#include "engine/paint/ChangeCounter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/paint/PaintableTexture.h"
+
+namespace engine {
+
+ChangeCounter::ChangeCounter(const ChangeCounter& other)
+    : Component(other),
+      threshold(other.threshold),
+      onThresholdReached(other.onThresholdReached),
+      _paintable(other._paintable),
+      _kind(other._kind),
+      _uv(other._uv),
+      _maskTexture(other._maskTexture),
+      _channel(other._channel) {}
+
+void ChangeCounter::SetPaintable(PaintableTexture* p) {
+    bool wasListening = _listening;
+    if (wasListening) OnDisable();
+    _paintable = p;
+    _regionDirty = true;
+    if (wasListening || isActiveAndEnabled()) OnEnable();
+}
+
+PaintableTexture* ChangeCounter::paintable() const {
+    if (PaintableTexture* p = _paintable.get()) return p;
+    return gameObject() ? GetComponentInParent<PaintableTexture>(true) : nullptr;
+}
+
+void ChangeCounter::SetRegionWhole() {
+    _kind = RegionKind::Whole;
+    _regionDirty = true;
+    if (_listening) Recount();
+}
+
+void ChangeCounter::SetRegionRect(Rect uv) {
+    _kind = RegionKind::Rect;
+    _uv = uv;
+    _regionDirty = true;
+    if (_listening) Recount();
+}
+
+void ChangeCounter::SetRegionTexture(std::shared_ptr<Texture2D> mask, Rect uv, PaintMask::Channel channel) {
+    _kind = RegionKind::Mask;
+    _maskTexture = std::move(mask);
+    _uv = uv;
+    _channel = channel;
+    _regionDirty = true;
+    if (_listening) Recount();
+}
+
+void ChangeCounter::SetRegionMask(const PaintMask* mask) {
+    if (!mask) {
+        SetRegionWhole();
+        return;
+    }
+    SetRegionTexture(mask->texture(), mask->uvRect, mask->channel);
+}
+
+float ChangeCounter::share() const {
+    if (_regionCount <= 0) return 1.0f;
+    return static_cast<float>(_count) / static_cast<float>(_regionCount);
+}
+
+void ChangeCounter::OnEnable() {
+    PaintableTexture* p = paintable();
+    // Unbound counters are often configured right after being added: the late update warns
+    // if it is still unbound then.
+    if (!p || !p->texture()) return;
+    _measured = p;
+    p->AddCounter(this);
+    _listening = true;
+    Recount();
+}
+
+void ChangeCounter::OnDisable() {
+    if (PaintableTexture* p = _measured.get()) p->RemoveCounter(this);
+    _measured.reset();
+    _listening = false;
+}
+
+void ChangeCounter::BuildRegion(const PaintableTexture& p) {
+    const Texture2D& tex = *p.texture();
+    int W = tex.width(), H = tex.height();
+    _builtForW = W;
+    _builtForH = H;
+    _builtForVersion = _maskTexture ? _maskTexture->version() : 0;
+    _regionDirty = false;
+    Rect uv = _kind == RegionKind::Whole ? Rect(0, 0, 1, 1) : _uv;
+    // Pixel bounds of the rectangle (rows from the top).
+    int x0 = std::clamp(static_cast<int>(std::floor(uv.xMin() * W)), 0, W);
+    int x1 = std::clamp(static_cast<int>(std::ceil(uv.xMax() * W)), 0, W);
+    int y0 = std::clamp(static_cast<int>(std::floor((1.0f - uv.yMax()) * H)), 0, H);
+    int y1 = std::clamp(static_cast<int>(std::ceil((1.0f - uv.yMin()) * H)), 0, H);
+    if (!(uv.width > 0 && uv.height > 0) || (_kind == RegionKind::Mask && (!_maskTexture || _maskTexture->width() <= 0))) {
+        x1 = x0;
+        y1 = y0;
+    }
+    _box = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    _inside.assign(static_cast<size_t>(_box.width) * _box.height, 0);
+    _regionCount = 0;
+    for (int y = 0; y < _box.height; ++y) {
+        float v = 1.0f - (_box.y + y + 0.5f) / H;
+        float mvf = (1.0f - (v - uv.y) / uv.height);
+        for (int x = 0; x < _box.width; ++x) {
+            float u = (_box.x + x + 0.5f) / W;
+            float muf = (u - uv.x) / uv.width;
+            if (muf < 0 || muf >= 1 || mvf < 0 || mvf >= 1) continue;
+            bool in = true;
+            if (_kind == RegionKind::Mask) {
+                int mx = std::min(static_cast<int>(muf * _maskTexture->width()), _maskTexture->width() - 1);
+                int my = std::min(static_cast<int>(mvf * _maskTexture->height()), _maskTexture->height() - 1);
+                const uint8_t* m = _maskTexture->image().at(mx, my);
+                in = m[_channel == PaintMask::Channel::Alpha ? 3 : 0] >= 128;
+            }
+            if (in) {
+                _inside[static_cast<size_t>(y) * _box.width + x] = 1;
+                ++_regionCount;
+            }
+        }
+    }
+    if (_regionCount == 0 && !_warnedEmpty) {
+        _warnedEmpty = true;
+        Log::Warning("Change counter '{}' has an empty region; it counts as fully painted",
+                     gameObject() ? gameObject()->name() : "");
+    }
+}
+
+void ChangeCounter::Recount() {
+    PaintableTexture* p = _measured.get();
+    if (!p || !p->texture()) return;
+    const Texture2D& tex = *p->texture();
+    if (_regionDirty || tex.width() != _builtForW || tex.height() != _builtForH ||
+        (_maskTexture && _maskTexture->version() != _builtForVersion))
+        BuildRegion(*p);
+    _count = 0;
+    const uint8_t* changed = p->changedMap();
+    if (changed) {
+        for (int y = 0; y < _box.height; ++y) {
+            const uint8_t* c = changed + static_cast<size_t>(_box.y + y) * tex.width() + _box.x;
+            const uint8_t* in = _inside.data() + static_cast<size_t>(y) * _box.width;
+            for (int x = 0; x < _box.width; ++x) _count += c[x] & in[x];
+        }
+    }
+    if (_fired && share() < threshold) _fired = false;
+    // The notice waits for the frame's late update, so enabling never calls back into the caller.
+    _checkPending = true;
+}
+
+void ChangeCounter::ApplyFlips(std::span<const int32_t> flips) {
+    if (_box.width <= 0 || _box.height <= 0) return;
+    for (int32_t f : flips) {
+        int32_t idx = (f > 0 ? f : -f) - 1;
+        int x = (idx & 0x7FFF) - _box.x, y = (idx >> 15) - _box.y;
+        if (x < 0 || y < 0 || x >= _box.width || y >= _box.height) continue;
+        if (_inside[static_cast<size_t>(y) * _box.width + x]) _count += f > 0 ? 1 : -1;
+    }
+}
+
+void ChangeCounter::CheckThreshold() {
+    _checkPending = false;
+    if (!_listening) return;
+    float s = share();
+    if (s < threshold) {
+        _fired = false;
+        return;
+    }
+    if (_fired) return;
+    _fired = true;
+    if (onThresholdReached) onThresholdReached();
+}
+
+void ChangeCounter::LateUpdate() {
+    if (!_listening) {
+        OnEnable();
+        if (!_listening && !_warnedUnbound) {
+            _warnedUnbound = true;
+            Log::Warning("Change counter '{}' has no paintable texture to measure", gameObject() ? gameObject()->name() : "");
+        }
+    }
+    if (_checkPending) CheckThreshold();
+}
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Rect.h"
+#include "engine/core/Ref.h"
+#include "engine/paint/PaintMask.h"
+#include "engine/scene3d/Texture2D.h"
+
+namespace engine {
+
+class PaintableTexture;
+
+// Measures how much of a region of a paintable is painted: the share of the region's pixels
+// that changed from the paintable's initial content (the rule is PaintableTexture's: a channel
+// moved more than changeThreshold; a painted pixel stays counted until the texture is cleared).
+// While its object is active it follows every stamp (cost follows the brush), so reading the
+// share is O(1). When the share reaches `threshold` it calls `onThresholdReached` once; the
+// notice is re-armed only if the share falls below the threshold again (a cleared texture).
+//
+// The region is the whole texture, a rectangle, or the pixels where a mask texture's channel is
+// at least half on (scaled to the paintable). A region with no pixels counts as fully painted.
+class ChangeCounter : public Component {
+public:
+    ChangeCounter() = default;
+    ChangeCounter(const ChangeCounter& other);
+
+    // The paintable measured; empty: the one on this object or its parents.
+    void SetPaintable(PaintableTexture* p);
+    PaintableTexture* paintable() const;
+
+    void SetRegionWhole();
+    void SetRegionRect(Rect uv);
+    void SetRegionTexture(std::shared_ptr<Texture2D> mask, Rect uv = {0, 0, 1, 1},
+                          PaintMask::Channel channel = PaintMask::Channel::Alpha);
+    // Uses a painting mask's texture, channel and rectangle as the region.
+    void SetRegionMask(const PaintMask* mask);
+
+    float threshold = 1.0f;  // 0..1
+    std::function<void()> onThresholdReached;
+
+    float share() const;
+    int changedCount() const { return _count; }
+    int regionCount() const { return _regionCount; }
+    bool thresholdReached() const { return _fired; }
+    bool measuring() const { return _listening; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+
+    // Called by the paintable.
+    void Recount();
+    // Pixels that became changed (+) or unchanged (-), as (row << 15) + column + 1.
+    void ApplyFlips(std::span<const int32_t> flips);
+    void CheckThreshold();
+
+private:
+    enum class RegionKind { Whole, Rect, Mask };
+    void BuildRegion(const PaintableTexture& p);
+
+    Ref<PaintableTexture> _paintable;
+    Ref<PaintableTexture> _measured;  // the paintable listened to while enabled
+    RegionKind _kind = RegionKind::Whole;
+    Rect _uv{0, 0, 1, 1};
+    std::shared_ptr<Texture2D> _maskTexture;
+    PaintMask::Channel _channel = PaintMask::Channel::Alpha;
+
+    // The region as a byte map over its bounding rectangle in paintable pixels.
+    RectInt _box;
+    std::vector<uint8_t> _inside;
+    int _regionCount = 0;
+    int _count = 0;
+    bool _listening = false;
+    bool _fired = false;
+    bool _checkPending = false;
+    bool _warnedEmpty = false;
+    bool _warnedUnbound = false;
+    uint64_t _builtForVersion = 0;
+    int _builtForW = 0, _builtForH = 0;
+    bool _regionDirty = true;
+};
+
+}  // namespace engine

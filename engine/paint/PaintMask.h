@@ -1,0 +1,74 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Rect.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Vector2.h"
+#include "engine/scene3d/Texture2D.h"
+
+namespace engine {
+
+class PaintableTexture;
+
+// A texture whose shape gates where paint lands: while its object is active, brushes paint on
+// the covered paintables only where the mask's channel is high (softly in between). Outside the
+// mask's rectangle nothing lands. A mask of another size than the paintable is scaled to the
+// rectangle it covers.
+class PaintMask : public Component {
+public:
+    enum class Channel { Alpha, Red };
+
+    PaintMask() = default;
+    PaintMask(const PaintMask&) = default;
+
+    const std::shared_ptr<Texture2D>& texture() const { return _texture; }
+    void SetTexture(std::shared_ptr<Texture2D> texture) { _texture = std::move(texture); _planeVersion = 0; }
+
+    Channel channel = Channel::Alpha;
+    bool invert = false;
+    // The part of the paintable the mask covers, in texture coordinates (u right, v up).
+    Rect uvRect{0, 0, 1, 1};
+    // Projected masks sit where their object is: centred on the paintable's surface at the
+    // object's position, `worldSize` across (an ink splat's shape, for instance).
+    bool projected = false;
+    Vector2 worldSize{0.1f, 0.1f};
+    // The paintable it gates; empty: every paintable.
+    Ref<PaintableTexture> target;
+
+    bool AppliesTo(const PaintableTexture& p) const;
+    // Active masks that gate a paintable, in the order they became active.
+    static std::vector<PaintMask*> ActiveFor(const PaintableTexture& p);
+
+    // Coverage of one stamp's pixel rectangle, sampled nearest from the mask.
+    struct Sampler {
+        const uint8_t* plane = nullptr;  // mask coverage, planeWidth x planeHeight
+        int planeWidth = 0;
+        std::vector<int> columns;        // mask column per rectangle column, -1 outside
+        std::vector<int> rows;           // mask row per rectangle row, -1 outside
+        bool direct = false;             // same size and full cover: rectangle pixel == mask pixel
+        int x0 = 0, y0 = 0;
+        // Multiplies `count` coverages of rectangle row `ry` into strengths (0..255).
+        void Apply(int ry, int count, uint8_t* inout) const;
+    };
+    // False when the mask has no usable texture: it then blocks paint (the gate is closed).
+    bool Prepare(const PaintableTexture& p, RectInt pixels, Sampler& out) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    const std::vector<uint8_t>& Plane() const;
+    Rect CoveredRect(const PaintableTexture& p) const;
+
+    std::shared_ptr<Texture2D> _texture;
+    mutable std::vector<uint8_t> _plane;
+    mutable uint64_t _planeVersion = 0;
+    mutable const Texture2D* _planeFor = nullptr;
+    mutable Channel _planeChannel = Channel::Alpha;
+    mutable bool _planeInvert = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Vector2.h"
+#include "engine/core/Vector3.h"
+
+namespace engine {
+
+// Where a world position falls on a surface.
+struct SurfacePoint {
+    Vector2 uv;          // u to the right, v up (0..1 on the surface; outside it beyond the edges)
+    float distance = 0;  // from the surface, world units
+    Vector2 worldPerUV;  // world units spanned by the whole u and v range there
+};
+
+// The shape a paintable texture is laid on, placed by its object's transform, so a brush's world
+// position can be turned into texture coordinates.
+// Plane: centred on the object in its local X-Z plane (normal +Y); u runs along +X, v along +Z.
+// Cylinder: a section of a cylinder around the local Z axis (a curved skin patch); u runs with the
+// angle (measured around Z from +Y toward +X) from angleMin to angleMax, v along +Z.
+class PaintSurface : public Component {
+public:
+    enum class Shape { Plane, Cylinder };
+
+    PaintSurface() = default;
+    PaintSurface(const PaintSurface&) = default;
+
+    Shape shape = Shape::Plane;
+    Vector2 size{1, 1};        // plane: extent along local X and Z
+    float radius = 0.5f;       // cylinder
+    float angleMin = -90.0f;   // cylinder, degrees
+    float angleMax = 90.0f;
+    float length = 1.0f;       // cylinder: extent along local Z, centred
+
+    void SetPlane(Vector2 planeSize) { shape = Shape::Plane; size = planeSize; }
+    void SetCylinder(float r, float fromDeg, float toDeg, float len) {
+        shape = Shape::Cylinder; radius = r; angleMin = fromDeg; angleMax = toDeg; length = len;
+    }
+
+    // Maps a world position; false for a degenerate surface or a position it cannot map
+    // (on the cylinder's axis).
+    bool Map(Vector3 worldPosition, SurfacePoint& out) const;
+    // The world position of a texture coordinate on the surface.
+    Vector3 PointAt(Vector2 uv) const;
+};
+
+}  // namespace engine

@@ -1,0 +1,429 @@
+#include "engine/paint/PaintableTexture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/assets/PngCodec.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Files.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/paint/ChangeCounter.h"
+#include "engine/paint/PaintMask.h"
+#include "engine/paint/PaintSurface.h"
+
+namespace engine {
+
+namespace {
+
+// Pixels are read and written as whole RGBA words; the byte order is the same for the brush
+// colour and the texture, so the blend below does not depend on it.
+typedef uint32_t __attribute__((may_alias)) Word;
+
+struct Registry {
+    uint64_t generation = 0;
+    std::vector<Ref<PaintableTexture>> active;
+};
+Registry& Paintables() {
+    static Registry r;
+    if (r.generation != Engine::generation()) {
+        r.generation = Engine::generation();
+        r.active.clear();
+    }
+    return r;
+}
+
+uint8_t ToByte(float v) {
+    if (!(v > 0)) return 0;
+    if (v >= 1) return 255;
+    return static_cast<uint8_t>(std::lround(v * 255.0f));
+}
+
+Image ScaledNearest(const Image& src, int w, int h) {
+    Image out(w, h);
+    for (int y = 0; y < h; ++y) {
+        int sy = static_cast<int>(static_cast<int64_t>(y) * src.height / h);
+        for (int x = 0; x < w; ++x) {
+            int sx = static_cast<int>(static_cast<int64_t>(x) * src.width / w);
+            std::memcpy(out.at(x, y), src.at(sx, sy), 4);
+        }
+    }
+    return out;
+}
+
+// Per 16-bit lane e = 256 + new - initial (1..511): bit 15 of e + k1 says e > 256 + T, a clear
+// bit 15 of e + k2 says e < 256 - T; so any set bit means a channel moved more than T.
+inline uint8_t ChangedFrom(uint32_t c, uint32_t o, uint32_t k1, uint32_t k2) {
+    const uint32_t eRb = ((c & 0x00FF00FFu) | 0x01000100u) - (o & 0x00FF00FFu);
+    const uint32_t eAg = (((c >> 8) & 0x00FF00FFu) | 0x01000100u) - ((o >> 8) & 0x00FF00FFu);
+    return static_cast<uint8_t>((((eRb + k1) | ~(eRb + k2) | (eAg + k1) | ~(eAg + k2)) & 0x80008000u) != 0);
+}
+
+// Change tracking works on aligned runs of 1 << kRunShift pixels of a row.
+constexpr int kRunShift = 4;
+constexpr int kRunLen = 1 << kRunShift;  // the fast path below reads a run as two 8-byte words
+static_assert(kRunLen == 16);
+inline bool AnyPaint(const uint8_t* alpha) {
+    uint64_t any = 0;
+    for (int k = 0; k < kRunLen; k += 8) {
+        uint64_t w;
+        std::memcpy(&w, alpha + k, 8);
+        any |= w;
+    }
+    return any != 0;
+}
+inline uint8_t RunComplete(const uint8_t* changedRow, int run, int width) {
+    const int from = run << kRunShift, to = std::min(width, from + (1 << kRunShift));
+    uint8_t all = 1;
+    for (int k = from; k < to; ++k) all &= changedRow[k];
+    return all;
+}
+
+// Flips name a pixel as (row << kFlipRowShift) + column, plus one.
+constexpr int kFlipRowShift = 15;
+
+// Where paint goes: this module's folder in the data folder.
+constexpr const char* kFolder = "painted";
+
+}  // namespace
+
+PaintableTexture::PaintableTexture(const PaintableTexture& other)
+    : Component(other), _initial(other._initial), _changeThreshold(other._changeThreshold) {
+    if (other._texture) _texture = std::make_shared<Texture2D>(other._texture->image(), other._texture->name());
+}
+
+void PaintableTexture::SetTexture(std::shared_ptr<Texture2D> texture) {
+    _texture = std::move(texture);
+    _initial = _texture ? _texture->image() : Image{};
+    if (_tracking) RebuildChanged();
+    RecountAll();
+}
+
+void PaintableTexture::CreateTexture(int width, int height, Color fill, std::string name) {
+    SetTexture(Texture2D::Create(std::max(1, width), std::max(1, height), fill, std::move(name)));
+}
+
+void PaintableTexture::KeepCurrentAsInitial() {
+    if (!_texture) return;
+    _initial = _texture->image();
+    if (_tracking) RebuildChanged();
+    RecountAll();
+}
+
+void PaintableTexture::SetChangeThreshold(int levels) {
+    _changeThreshold = std::clamp(levels, 0, 254);
+    if (_tracking) RebuildChanged();
+    RecountAll();
+}
+
+PaintSurface* PaintableTexture::surface() const { return gameObject() ? GetComponent<PaintSurface>() : nullptr; }
+
+void PaintableTexture::SetContent(const Image& image) {
+    if (!_texture) return;
+    Image& dst = _texture->mutableImage();
+    if (image.width == dst.width && image.height == dst.height)
+        dst.pixels = image.pixels;
+    else
+        dst = ScaledNearest(image, dst.width, dst.height);
+    _texture->MarkAllDirty();
+    if (_tracking) RebuildChanged();
+    RecountAll();
+}
+
+void PaintableTexture::Clear() { SetContent(_initial); }
+
+std::optional<std::filesystem::path> PaintableTexture::PathFor(const std::string& name) {
+    // A name is a plain file name: no folders, nothing that climbs out of the paint folder.
+    bool plain = !name.empty() && name.size() <= 200 && name != "." && name != ".." &&
+                 name.find_first_of("/\\:") == std::string::npos && name.find('\0') == std::string::npos;
+    if (!plain) return std::nullopt;
+    return Files::ResolveInside(Application::persistentDataPath() / kFolder, name + ".png");
+}
+
+bool PaintableTexture::Save(const std::string& name) const {
+    if (!_texture) {
+        Log::Warning("Cannot save painted texture '{}': the paintable has no texture", name);
+        return false;
+    }
+    auto path = PathFor(name);
+    if (!path) {
+        Log::Error("Cannot save painted texture: '{}' is not a usable name", name);
+        return false;
+    }
+    if (!PngCodec::WriteFile(*path, _texture->image(), PngCodec::WriteOptions::Fast())) {
+        Log::Error("Cannot save painted texture '{}' to {}", name, path->string());
+        return false;
+    }
+    return true;
+}
+
+bool PaintableTexture::Load(const std::string& name) {
+    if (!_texture) {
+        Log::Warning("Cannot load painted texture '{}': the paintable has no texture", name);
+        return false;
+    }
+    auto path = PathFor(name);
+    if (!path) {
+        Log::Error("Cannot load painted texture: '{}' is not a usable name", name);
+        return false;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(*path, ec)) {
+        Log::Warning("No painted texture was saved under '{}'; the texture keeps its content", name);
+        return false;
+    }
+    auto bytes = Files::Read(*path);
+    if (!bytes) {
+        Log::Error("Cannot read painted texture '{}' from {}; the texture keeps its content", name, path->string());
+        return false;
+    }
+    // The decoder logs its own line for a broken file.
+    auto image = PngCodec::Decode(*bytes, "Painted texture '" + name + "' (kept the current content)");
+    if (!image) return false;
+    SetContent(*image);
+    return true;
+}
+
+std::vector<PaintableTexture*> PaintableTexture::Active() {
+    std::vector<PaintableTexture*> out;
+    for (auto& r : Paintables().active)
+        if (PaintableTexture* p = r.get(); p && p->isActiveAndEnabled()) out.push_back(p);
+    return out;
+}
+
+void PaintableTexture::OnEnable() { Paintables().active.push_back(this); }
+
+void PaintableTexture::OnDisable() {
+    auto& a = Paintables().active;
+    a.erase(std::remove_if(a.begin(), a.end(), [this](const Ref<PaintableTexture>& p) { return !p || p.get() == this; }),
+            a.end());
+}
+
+bool PaintableTexture::IsChanged(int x, int y) const {
+    if (!_texture || x < 0 || y < 0 || x >= _texture->width() || y >= _texture->height()) return false;
+    if (_tracking) return _changed[static_cast<size_t>(y) * _texture->width() + x] != 0;
+    const uint8_t* a = _texture->image().at(x, y);
+    const uint8_t* b = _initial.at(x, y);
+    for (int c = 0; c < 4; ++c)
+        if (std::abs(a[c] - b[c]) > _changeThreshold) return true;
+    return false;
+}
+
+void PaintableTexture::RebuildChanged() {
+    if (!_texture) {
+        _changed.clear();
+        return;
+    }
+    size_t n = static_cast<size_t>(_texture->width()) * _texture->height();
+    _changed.assign(n, 0);
+    const uint8_t* a = _texture->image().pixels.data();
+    const uint8_t* b = _initial.pixels.data();
+    if (_initial.pixels.size() != n * 4) {
+        _runDone.assign(n, 0);
+        return;
+    }
+    int t = _changeThreshold;
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t* p = a + i * 4;
+        const uint8_t* q = b + i * 4;
+        _changed[i] = (std::abs(p[0] - q[0]) > t) | (std::abs(p[1] - q[1]) > t) | (std::abs(p[2] - q[2]) > t) |
+                      (std::abs(p[3] - q[3]) > t);
+    }
+    int W = _texture->width(), H = _texture->height(), runs = (W + (1 << kRunShift) - 1) >> kRunShift;
+    _runDone.assign(static_cast<size_t>(runs) * H, 0);
+    for (int y = 0; y < H; ++y)
+        for (int r = 0; r < runs; ++r)
+            _runDone[static_cast<size_t>(y) * runs + r] = RunComplete(_changed.data() + static_cast<size_t>(y) * W, r, W);
+}
+
+void PaintableTexture::AddCounter(ChangeCounter* counter) {
+    if (!counter) return;
+    for (auto& r : _counters)
+        if (r.get() == counter) return;
+    if (!_tracking) {
+        _tracking = true;
+        RebuildChanged();
+    }
+    _counters.push_back(counter);
+}
+
+void PaintableTexture::RemoveCounter(ChangeCounter* counter) {
+    _counters.erase(std::remove_if(_counters.begin(), _counters.end(),
+                                   [counter](const Ref<ChangeCounter>& r) { return !r || r.get() == counter; }),
+                    _counters.end());
+    if (_counters.empty()) {
+        _tracking = false;
+        _flips.clear();
+    }
+}
+
+void PaintableTexture::RecountAll() {
+    auto snapshot = _counters;
+    for (auto& r : snapshot)
+        if (ChangeCounter* c = r.get()) c->Recount();
+}
+
+void PaintableTexture::Notify() {
+    // Counters and their handlers may come and go during the notice: work on a snapshot (a
+    // reused one, unless a handler's own stamp notifies again inside this one).
+    std::vector<int32_t> flips;
+    flips.swap(_flips);
+    std::vector<Ref<ChangeCounter>> local;
+    std::vector<Ref<ChangeCounter>>& snapshot = _notifying ? local : _notifyScratch;
+    snapshot.assign(_counters.begin(), _counters.end());
+    bool outer = !_notifying;
+    _notifying = true;
+    for (auto& r : snapshot)
+        if (ChangeCounter* c = r.get()) c->ApplyFlips(flips);
+    // Notices run after every counter has its new count, so a handler reads consistent shares.
+    for (auto& r : snapshot)
+        if (ChangeCounter* c = r.get()) c->CheckThreshold();
+    if (outer) _notifying = false;
+    flips.clear();
+    if (_flips.empty()) _flips.swap(flips);
+}
+
+bool PaintableTexture::Stamp(const PaintDab& dab, std::span<PaintMask* const> masks) {
+    Texture2D* tex = _texture.get();
+    if (!tex || tex->width() <= 0 || tex->height() <= 0) return false;
+    const int W = tex->width(), H = tex->height();
+    if (!std::isfinite(dab.x) || !std::isfinite(dab.y) || !(dab.radiusX > 0) || !(dab.radiusY > 0) ||
+        !(dab.opacity > 0))
+        return false;
+    // Beyond a few texture sizes a dab covers everything anyway; keep the numbers small.
+    const float maxRadius = 4.0f * static_cast<float>(std::max(W, H));
+    float rx = std::min(dab.radiusX, maxRadius), ry = std::min(dab.radiusY, maxRadius);
+    if (std::fabs(dab.x) > 2 * maxRadius + W || std::fabs(dab.y) > 2 * maxRadius + H) return false;
+    const int cx = static_cast<int>(std::floor(dab.x)), cy = static_cast<int>(std::floor(dab.y));
+    const DabFalloff& f = _falloff.Prepare(rx, ry, dab.hardness, dab.opacity);
+    const int hw = f.halfWidth(), hh = f.halfHeight();
+    const int xs = std::max(0, cx - hw), xe = std::min(W, cx + hw + 1);
+    const int ys = std::max(0, cy - hh), ye = std::min(H, cy + hh + 1);
+    if (xs >= xe || ys >= ye) return false;
+    const RectInt rect{xs, ys, xe - xs, ye - ys};
+    const int n = rect.width;
+
+    if (_samplers.size() < masks.size()) _samplers.resize(masks.size());
+    std::span<PaintMask::Sampler> samplers(_samplers.data(), masks.size());
+    for (size_t m = 0; m < masks.size(); ++m)
+        if (!masks[m] || !masks[m]->Prepare(*this, rect, samplers[m])) return false;  // a closed gate
+
+    const bool oneDirectMask = samplers.size() == 1 && samplers[0].direct;
+    uint8_t bytes[4] = {ToByte(dab.color.r), ToByte(dab.color.g), ToByte(dab.color.b), ToByte(dab.color.a)};
+    uint32_t brush;
+    std::memcpy(&brush, bytes, 4);
+    const uint32_t brb = brush & 0x00FF00FFu, bag = (brush >> 8) & 0x00FF00FFu;
+
+    // Alpha per pixel of a row, laid over whole aligned runs with zeros beyond the dab.
+    const int ax0 = xs & ~(kRunLen - 1);
+    const int runSpan = ((xe + kRunLen - 1) & ~(kRunLen - 1)) - ax0;
+    _alpha.assign(static_cast<size_t>(runSpan), 0);
+    uint8_t* alphaRuns = _alpha.data();
+    uint8_t* alphaRow = alphaRuns + (xs - ax0);
+
+    Word* pixels = reinterpret_cast<Word*>(tex->mutableImage().pixels.data());
+    const bool track = _tracking && _initial.pixels.size() == tex->image().pixels.size() && W < (1 << kFlipRowShift) &&
+                       H < (1 << (31 - kFlipRowShift));
+    const Word* initial = track ? reinterpret_cast<const Word*>(_initial.pixels.data()) : nullptr;
+    if (track) _state.resize(static_cast<size_t>(1) << kRunShift);
+    const int runsPerRow = (W + (1 << kRunShift) - 1) >> kRunShift;
+    uint8_t* __restrict state = _state.data();
+    // Without masks or tracking the table row is used as it is.
+    const bool copyRows = track || !samplers.empty() || !f.tabled();
+    const uint32_t T = static_cast<uint32_t>(_changeThreshold);
+    const uint32_t k1 = (0x8000u - 257u - T) * 0x00010001u, k2 = (0x8000u - 256u + T) * 0x00010001u;
+
+    // Rows are far apart in memory; fetching a few rows ahead hides the misses of each stream.
+    constexpr int kAhead = 3;
+    auto prefetch = [](const void* p, size_t bytes) {
+        const char* c = static_cast<const char*>(p);
+        for (size_t o = 0; o < bytes; o += 64) __builtin_prefetch(c + o, 0, 3);
+    };
+    for (int y = ys; y < ye; ++y) {
+        const int dy = y - cy;
+        if (y + kAhead < ye) {
+            const size_t ahead = static_cast<size_t>(y + kAhead) * W + xs;
+            prefetch(pixels + ahead, static_cast<size_t>(n) * 4);
+            if (track) {
+                prefetch(_runDone.data() + static_cast<size_t>(y + kAhead) * runsPerRow + (xs >> kRunShift),
+                         static_cast<size_t>(n >> kRunShift) + 1);
+            }
+        }
+        // Strength per pixel (0..255): the falloff, times each mask's coverage (m x a / 255).
+        const uint8_t* alpha = alphaRow;
+        if (f.tabled()) {
+            const uint8_t* __restrict w = f.row(dy) + (xs - (cx - hw));
+            if (oneDirectMask) {
+                const uint8_t* __restrict m = samplers[0].plane + static_cast<size_t>(y) * W + xs;
+                for (int i = 0; i < n; ++i)
+                    alphaRow[i] = static_cast<uint8_t>((static_cast<uint16_t>(w[i] * m[i]) + 255u) >> 8);
+            } else if (copyRows) {
+                std::memcpy(alphaRow, w, static_cast<size_t>(n));
+                for (auto& smp : samplers) smp.Apply(y - ys, n, alphaRow);
+            } else {
+                alpha = w;
+            }
+        } else {
+            f.Compute(dy, xs - cx, n, alphaRow);
+            for (auto& smp : samplers) smp.Apply(y - ys, n, alphaRow);
+        }
+
+        // c' = c + (brush - c) * a, two channels per 32-bit lane pair, with a = s + s / 128 so
+        // that full strength lands the brush colour exactly; a = 0 leaves c exact.
+        Word* __restrict px = pixels + static_cast<size_t>(y) * W + xs;
+        for (int i = 0; i < n; ++i) {
+            const uint32_t a = alpha[i] + (alpha[i] >> 7), ia = 256u - a, c = px[i];
+            const uint32_t rb = ((((c & 0x00FF00FFu) * ia) + brb * a) >> 8) & 0x00FF00FFu;
+            const uint32_t ag = ((((c >> 8) & 0x00FF00FFu) * ia) + bag * a) & 0xFF00FF00u;
+            px[i] = rb | ag;
+        }
+        if (!track) continue;
+
+        // Which pixels now differ from the initial content by more than T in some channel.
+        // Changed pixels stay changed until a clear, so a run of 16 pixels (aligned in the
+        // texture) that is all changed is settled and skipped without touching its pixels'
+        // state or initial content; so are runs that took no paint.
+        const Word* __restrict in = initial + static_cast<size_t>(y) * W;  // rows, from column 0
+        uint8_t* changed = _changed.data() + static_cast<size_t>(y) * W;
+        uint8_t* __restrict done = _runDone.data() + static_cast<size_t>(y) * runsPerRow;
+        const int32_t rowBase = y << kFlipRowShift;
+        for (int base = ax0; base < xe; base += kRunLen) {
+            const int run = base >> kRunShift;
+            if (done[run]) continue;
+            const uint8_t* al = alphaRuns + (base - ax0);
+            if (!AnyPaint(al)) continue;
+            const int len = std::min(kRunLen, W - base);
+            uint8_t* __restrict st = state;
+            const Word* pr = px + (base - xs);  // the row just blended
+            const Word* __restrict ir = in + base;
+            const uint8_t* ch = changed + base;
+            unsigned fresh = 0;
+            if (len == kRunLen) {
+                for (int k = 0; k < kRunLen; ++k) st[k] = ChangedFrom(pr[k], ir[k], k1, k2);
+                uint64_t s0, s1, c0, c1;
+                std::memcpy(&s0, st, 8);
+                std::memcpy(&s1, st + 8, 8);
+                std::memcpy(&c0, ch, 8);
+                std::memcpy(&c1, ch + 8, 8);
+                fresh = ((s0 & ~c0) | (s1 & ~c1)) != 0;
+            } else {
+                for (int k = 0; k < len; ++k) st[k] = ChangedFrom(pr[k], ir[k], k1, k2);
+                for (int k = 0; k < len; ++k) fresh |= static_cast<unsigned>(st[k] > ch[k]);
+            }
+            if (!fresh) continue;
+            for (int k = 0; k < len; ++k)
+                if (st[k] > changed[base + k]) {
+                    changed[base + k] = 1;
+                    _flips.push_back(rowBase + base + k + 1);
+                }
+            done[run] = RunComplete(changed, run, W);
+        }
+    }
+    tex->MarkDirty(rect);
+    if (!_flips.empty()) Notify();
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+#include "engine/spline/SplineFollower.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Quaternion.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+namespace {
+
+struct Crossing {
+    float position;
+    SplineTrigger* trigger;
+};
+
+// Triggers strictly after `from` up to and including `to`, in the order of travel.
+void Collect(SplinePath& path, float from, float to, bool forward, std::vector<Crossing>& out) {
+    for (auto& g : path.triggerGroups()) {
+        if (!g.enabled) continue;
+        for (auto& t : g.triggers) {
+            if (!t.Accepts(forward)) continue;
+            bool crossed = forward ? (t.position > from && t.position <= to) : (t.position < from && t.position >= to);
+            if (crossed) out.push_back({t.position, &t});
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [forward](const Crossing& a, const Crossing& b) {
+        return forward ? a.position < b.position : a.position > b.position;
+    });
+}
+
+}  // namespace
+
+void SplineFollower::SetSpline(SplinePath* path) {
+    _spline = path;
+    _percent = _direction == Direction::Forward ? 0.0f : 1.0f;
+    _endReported = false;
+    ++_epoch;
+}
+
+void SplineFollower::SetDirection(Direction d) {
+    if (d == _direction) return;
+    _direction = d;
+    _endReported = AtEnd();
+}
+
+bool SplineFollower::AtEnd() const {
+    return _direction == Direction::Forward ? _percent >= 1.0f : _percent <= 0.0f;
+}
+
+void SplineFollower::SetPercent(float percent) {
+    _percent = std::isfinite(percent) ? std::clamp(percent, 0.0f, 1.0f) : 0.0f;
+    _endReported = AtEnd();
+    ++_epoch;
+    Place();
+}
+
+SplineSample SplineFollower::Result() const {
+    if (SplinePath* p = _spline.get()) return p->Evaluate(_percent);
+    SplineSample s;
+    s.percent = _percent;
+    if (transform()) s.position = transform()->position();
+    return s;
+}
+
+void SplineFollower::Place() {
+    SplinePath* p = _spline.get();
+    if (!p || !p->valid() || !transform()) return;
+    SplineSample s = p->Evaluate(_percent);
+    transform()->SetPosition(s.position);
+    if (_applyRotation && s.tangent.sqrMagnitude() > 0) {
+        Vector3 fwd = _direction == Direction::Forward ? s.tangent : -s.tangent;
+        transform()->SetRotation(Quaternion::LookRotation(fwd));
+    }
+}
+
+void SplineFollower::Update() {
+    if (_follow) Move(_speed * Time::deltaTime());
+}
+
+void SplineFollower::Move(float distance) {
+    SplinePath* path = _spline.get();
+    if (!path || !path->valid() || !(distance > 0) || !std::isfinite(distance)) return;
+    float len = path->length();
+    if (len <= 0) return;
+    bool forward = _direction == Direction::Forward;
+    float remaining = distance / len;
+    uint64_t epoch = _epoch;
+    std::vector<Crossing> crossings;
+    // A loop may wrap more than once in one long step; each pass fires its triggers.
+    for (int guard = 0; remaining > 0 && guard < 1000; ++guard) {
+        float from = _percent;
+        float room = forward ? 1.0f - from : from;
+        bool reachesEnd = remaining >= room;
+        float to = reachesEnd ? (forward ? 1.0f : 0.0f) : (forward ? from + remaining : from - remaining);
+        remaining = reachesEnd ? remaining - room : 0.0f;
+        crossings.clear();
+        Collect(*path, from, to, forward, crossings);
+        _percent = to;
+        Place();
+        for (auto& c : crossings) {
+            // A callback may move, re-path or disable this follower: the rest of the step is void.
+            if (c.trigger->once) c.trigger->spent = true;
+            if (c.trigger->callback) c.trigger->callback();
+            if (_epoch != epoch || !_spline.get()) return;
+        }
+        if (!reachesEnd) return;
+        if (_wrap == Wrap::Loop) {
+            if (onEndReached) onEndReached();
+            if (_epoch != epoch) return;
+            _percent = forward ? 0.0f : 1.0f;
+            // A trigger exactly at the seam belongs to the lap that ends there.
+            if (remaining <= 0) return;
+            continue;
+        }
+        if (!_endReported) {
+            _endReported = true;
+            if (onEndReached) onEndReached();
+        }
+        return;
+    }
+}
+
+}  // namespace engine

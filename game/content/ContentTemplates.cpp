@@ -1,0 +1,203 @@
+#include "game/content/ContentTemplates.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/assets/PngCodec.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/paint/ChangeCounter.h"
+#include "engine/paint/PaintMask.h"
+#include "engine/paint/PaintSurface.h"
+#include "engine/paint/PaintableTexture.h"
+#include "engine/scene3d/Material.h"
+#include "engine/scene3d/Mesh.h"
+#include "engine/scene3d/MeshFilter.h"
+#include "engine/scene3d/MeshRenderer.h"
+#include "engine/scene3d/Sprite.h"
+#include "engine/scene3d/SpriteRenderer.h"
+#include "engine/spline/SplinePath.h"
+#include "game/content/ContentKeys.h"
+#include "game/content/PackCatalogData.h"
+#include "game/content/PaintableSkin.h"
+#include "game/content/VisitorFigure.h"
+
+namespace fs = std::filesystem;
+using engine::GameObject;
+
+namespace {
+
+std::shared_ptr<engine::Texture2D> Texture(const fs::path& contentDir, const std::string& key) {
+    auto img = engine::PngCodec::ReadFile(contentDir / key);
+    if (!img) return nullptr;
+    return std::make_shared<engine::Texture2D>(std::move(*img), key);
+}
+
+std::shared_ptr<engine::Sprite> SpriteOf(const fs::path& contentDir, const std::string& key, float worldWidth) {
+    auto tex = Texture(contentDir, key);
+    if (!tex) return nullptr;
+    const float ppu = tex->width() / worldWidth;
+    return std::make_shared<engine::Sprite>(tex, engine::Rect(0, 0, float(tex->width()), float(tex->height())),
+                                            engine::Vector2(0.5f, 0.5f), ppu, key);
+}
+
+// Sprites lie flat on the skin: the design plane is the local X-Z plane, like the paint surface.
+void LayFlat(GameObject& g) { g.transform()->SetLocalEulerAngles({90, 0, 0}); }
+
+engine::Vector3 OnPlane(const DesignData& d, engine::Vector2 designPoint) {
+    auto p = d.ToLocal(designPoint);
+    return {p.x, 0, p.y};
+}
+
+}  // namespace
+
+void ContentTemplates::BuildBodyPart(GameObject& root, bool girl, const AreaCatalogData::Area& area, bool alternative,
+                                     bool visitorPart) {
+    // The alternative model is the larger stretch of skin a big tattoo needs.
+    const float grow = alternative ? 1.5f : 1.0f;
+    const engine::Vector2 size{area.size.x * grow, area.size.y * grow};
+    const engine::Color tone = girl ? engine::Color(0.93f, 0.76f, 0.63f) : engine::Color(0.89f, 0.69f, 0.54f);
+    auto* surface = root.AddComponent<engine::PaintSurface>();
+    surface->SetPlane(size);
+    auto* paintable = root.AddComponent<engine::PaintableTexture>();
+    paintable->CreateTexture(kWorkTextureSize, kWorkTextureSize, tone, root.name());
+    root.AddComponent<PaintableSkin>();
+    GameObject* mesh = GameObject::Create("Skin", root.transform());
+    LayFlat(*mesh);
+    mesh->AddComponent<engine::MeshFilter>(engine::Mesh::SkinPatch(size.x, size.y, 0.0f, 12, 12));
+    auto* renderer = mesh->AddComponent<engine::MeshRenderer>();
+    auto material = std::make_shared<engine::Material>("Standard", (visitorPart ? "Visitor_" : "Work_") + root.name());
+    material->SetMainTexture(paintable->texture());
+    renderer->SetSharedMaterial(material);
+    root.SetActive(false);  // shown when the game asks for it
+}
+
+void ContentTemplates::BuildOutline(GameObject& root, const DesignData& d, const fs::path& contentDir) {
+    auto transparent = engine::Color(1, 1, 1, 0);
+    if (d.outline.size() == 1) {
+        auto* r = root.AddComponent<engine::SpriteRenderer>();
+        r->sprite = SpriteOf(contentDir, d.outline[0], d.worldSize);
+        r->color = transparent;
+        LayFlat(root);
+        return;
+    }
+    for (size_t i = 0; i < d.outline.size(); ++i) {
+        GameObject* part = GameObject::Create("Outline_" + std::to_string(i + 1), root.transform());
+        LayFlat(*part);
+        auto* r = part->AddComponent<engine::SpriteRenderer>();
+        r->sprite = SpriteOf(contentDir, d.outline[i], d.worldSize);
+        r->color = transparent;
+    }
+}
+
+void ContentTemplates::BuildTattoo(GameObject& root, const DesignData& d, const fs::path& contentDir) {
+    const float k = d.width > 0 ? d.worldSize / float(d.width) : 0.0f;
+    const engine::Vector2 extent{d.worldSize, d.worldSize * float(d.height) / float(std::max(1, d.width))};
+    GameObject* contour = GameObject::Create("Contour", root.transform());
+    for (size_t i = 0; i < d.paths.size(); ++i) {
+        const auto& p = d.paths[i];
+        GameObject* g = GameObject::Create("Path_" + std::to_string(i + 1), contour->transform());
+        auto* path = g->AddComponent<engine::SplinePath>();
+        std::vector<engine::Vector3> pts;
+        for (const auto& q : p.points) pts.push_back(OnPlane(d, q));
+        path->SetPoints(std::move(pts));
+        for (const auto& t : p.triggers) {
+            std::string name = t.op;
+            if (t.op == "radius") name += ":" + std::to_string(t.width * 0.5f * k);
+            path->AddTrigger("contour", name, t.t, nullptr, engine::SplineTrigger::Direction::Forward, true);
+        }
+    }
+    auto mask = [&](GameObject& g, const std::string& key) {
+        auto* m = g.AddComponent<engine::PaintMask>();
+        m->SetTexture(Texture(contentDir, key));
+        m->projected = true;
+        m->worldSize = extent;
+        return m;
+    };
+    GameObject* outlineMask = GameObject::Create("OutlineMask", root.transform());
+    if (!d.outline.empty()) mask(*outlineMask, d.outline[0]);
+    GameObject* layers = GameObject::Create("Layers", root.transform());
+    for (size_t i = 0; i < d.layers.size(); ++i) {
+        const auto& L = d.layers[i];
+        GameObject* g = GameObject::Create("Layer_" + std::to_string(i + 1), layers->transform());
+        g->transform()->SetLocalPosition(OnPlane(d, L.start));
+        GameObject* maskObject = GameObject::Create("InternalMask", g->transform());
+        auto* m = mask(*maskObject, L.mask);
+        // The mask is centred on the design, not on the layer's start.
+        maskObject->transform()->SetLocalPosition(engine::Vector3(0, 0, 0) - OnPlane(d, L.start));
+        maskObject->SetActive(false);
+        const std::vector<std::string> regions = L.parts.empty() ? std::vector<std::string>{L.mask}
+                                                                  : std::vector<std::string>{L.parts[0].mask, L.parts[1].mask};
+        for (size_t r = 0; r < regions.size(); ++r) {
+            GameObject* counterObject = GameObject::Create("Counter_" + std::to_string(r + 1), g->transform());
+            auto* counter = counterObject->AddComponent<engine::ChangeCounter>();
+            if (regions[r] == L.mask) counter->SetRegionMask(m);
+            else counter->SetRegionTexture(Texture(contentDir, regions[r]));
+            counter->threshold = L.share;
+            counterObject->SetActive(i == 0);  // only the first layer measures from the start
+        }
+        GameObject* sketch = GameObject::Create("Sketch", g->transform());
+        sketch->transform()->SetLocalPosition(engine::Vector3(0, 0.0005f, 0) - OnPlane(d, L.start));
+        LayFlat(*sketch);
+        auto* sr = sketch->AddComponent<engine::SpriteRenderer>();
+        sr->sprite = SpriteOf(contentDir, L.sketches.empty() ? L.mask : L.sketches[0], d.worldSize);
+        sr->color = engine::Color(1, 1, 1, 0);
+        if (L.sketches.size() > 1) {
+            GameObject* second = GameObject::Create("Sketch_2", sketch->transform());
+            auto* sr2 = second->AddComponent<engine::SpriteRenderer>();
+            sr2->sprite = SpriteOf(contentDir, L.sketches[1], d.worldSize);
+            sr2->color = engine::Color(1, 1, 1, 0);
+        }
+    }
+    root.SetActive(false);  // the tattoo stage activates the instance
+}
+
+void ContentTemplates::MatchSkin(engine::PaintableTexture& paintable, const engine::Image& skin) {
+    if (skin.empty() || !paintable.texture()) return;
+    double sum[3] = {0, 0, 0};
+    const size_t n = static_cast<size_t>(skin.width) * skin.height;
+    for (size_t i = 0; i < n; ++i)
+        for (int c = 0; c < 3; ++c) sum[c] += skin.pixels[i * 4 + c];
+    const engine::Color tone(float(sum[0] / n / 255.0), float(sum[1] / n / 255.0), float(sum[2] / n / 255.0), 1.0f);
+    paintable.texture()->Fill(tone);
+    paintable.texture()->MarkAllDirty();
+    paintable.KeepCurrentAsInitial();
+}
+
+int ContentTemplates::Register(const fs::path& contentDir) {
+    int count = 0;
+    auto areas = AreaCatalogData::LoadFile(contentDir / ContentKeys::AreaCatalog());
+    if (areas) {
+        for (bool girl : {false, true})
+            for (const auto& a : girl ? areas->girl : areas->boy) {
+                auto reg = [&](const std::string& key, bool alternative, bool visitorPart) {
+                    engine::Assets::RegisterTemplate(key, [girl, a, alternative, visitorPart](GameObject& root) {
+                        BuildBodyPart(root, girl, a, alternative, visitorPart);
+                    });
+                    ++count;
+                };
+                reg(ContentKeys::WorkModel(girl, a.area, false), false, false);
+                if (a.alternative) reg(ContentKeys::WorkModel(girl, a.area, true), true, false);
+                reg(ContentKeys::VisitorBodyPart(girl, a.area), false, true);
+            }
+    }
+    auto catalog = PackCatalogData::LoadFile(contentDir / ContentKeys::PackCatalog());
+    if (catalog) {
+        std::map<std::string, std::shared_ptr<DesignData>> designs;
+        for (const auto& p : catalog->packs)
+            for (const auto& t : p.tattoos) {
+                auto& d = designs[t.designData];
+                if (!d) d = DesignData::LoadFile(contentDir / t.designData);
+                if (!d) continue;
+                std::shared_ptr<const DesignData> design = d;
+                engine::Assets::RegisterTemplate(t.templateKey, [design, contentDir](GameObject& root) { BuildTattoo(root, *design, contentDir); });
+                engine::Assets::RegisterTemplate(t.outlineKey, [design, contentDir](GameObject& root) { BuildOutline(root, *design, contentDir); });
+                count += 2;
+            }
+    }
+    for (bool girl : {true, false}) {
+        engine::Assets::RegisterTemplate(ContentKeys::VisitorTemplate(girl), [girl](GameObject& root) { VisitorFigure::Build(root, girl); });
+        ++count;
+    }
+    if (!areas || !catalog) engine::Log::Error("Content templates: the generated content in {} is missing or broken; build the content target", contentDir.string());
+    return count;
+}

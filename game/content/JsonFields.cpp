@@ -1,0 +1,17 @@
+#include "game/content/JsonFields.h"
+
+#include "engine/core/Files.h"
+
+std::optional<nlohmann::json> JsonFields::ReadFile(const std::filesystem::path& file, std::string& error) {
+    auto text = engine::Files::Read(file);
+    if (!text) {
+        error = "cannot be read";
+        return std::nullopt;
+    }
+    auto j = json::parse(*text, nullptr, false);
+    if (j.is_discarded()) {
+        error = "is not valid JSON";
+        return std::nullopt;
+    }
+    return j;
+}

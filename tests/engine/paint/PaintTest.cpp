@@ -1,0 +1,427 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Files.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Random.h"
+#include "engine/paint/ChangeCounter.h"
+#include "engine/paint/ContinuousPainter.h"
+#include "engine/paint/CounterFill.h"
+#include "engine/paint/PaintMask.h"
+#include "engine/paint/PaintSurface.h"
+#include "engine/paint/PaintableTexture.h"
+#include "engine/paint/SphereBrush.h"
+#include "engine/testing/Harness.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr Color kSkin{1, 0.8f, 0.7f, 1};
+
+struct FakeFillImage : Component {
+    float fill = -1;
+    void SetFillAmount(float v) { fill = v; }
+};
+
+// A 1 x 1 plane at the origin (normal up) with a 64 x 64 skin-coloured paintable, and a brush.
+struct PaintFixture : ::testing::Test {
+    engine::testing::Harness h;
+    GameObject* model = nullptr;
+    PaintableTexture* paintable = nullptr;
+    SphereBrush* brush = nullptr;
+
+    void SetUp() override {
+        model = GameObject::Create("Arm");
+        model->AddComponent<PaintSurface>()->SetPlane({1, 1});
+        paintable = model->AddComponent<PaintableTexture>();
+        paintable->CreateTexture(64, 64, kSkin);
+        brush = GameObject::Create("Brush")->AddComponent<SphereBrush>();
+        brush->radius = 0.1f;
+        brush->hardness = 1.0f;
+        brush->color = Color::black();
+    }
+    // World position of a texture pixel's centre on the plane.
+    static Vector3 AtPixel(int x, int y) { return {(x + 0.5f) / 64 - 0.5f, 0, 0.5f - (y + 0.5f) / 64}; }
+    bool Painted(int x, int y) const { return paintable->IsChanged(x, y); }
+    int PaintedCount() const {
+        int n = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) n += Painted(x, y);
+        return n;
+    }
+    PaintMask* LeftHalfMask(int size) {
+        auto tex = Texture2D::Create(size, size, Color::clear());
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size / 2; ++x) tex->SetPixel(x, y, Color::white());
+        auto* m = GameObject::Create("Mask")->AddComponent<PaintMask>();
+        m->SetTexture(tex);
+        return m;
+    }
+};
+
+}  // namespace
+
+TEST_F(PaintFixture, ABrushPaintsTheDiscItCutsAndMarksOnlyThatDirty) {
+    paintable->texture()->TakeDirty();
+    brush->transform()->SetPosition(AtPixel(20, 40) + Vector3{0, 0.06f, 0});  // 0.08 disc radius = 5.1 px
+    EXPECT_EQ(brush->Paint(), 1);
+    EXPECT_TRUE(Painted(20, 40));
+    EXPECT_TRUE(Painted(24, 40));
+    EXPECT_FALSE(Painted(27, 40));
+    EXPECT_FALSE(Painted(20, 20));
+    EXPECT_EQ(paintable->texture()->GetPixel(20, 40), Color::black());
+    RectInt dirty = paintable->texture()->TakeDirty();
+    EXPECT_LE(dirty.width, 13);
+    EXPECT_LE(dirty.height, 13);
+    EXPECT_TRUE(dirty.x <= 20 && dirty.x + dirty.width > 20 && dirty.y <= 40 && dirty.y + dirty.height > 40);
+}
+
+TEST_F(PaintFixture, BrushesThatReachNothingOrHaveNoSizeChangeNothing) {
+    struct Case {
+        const char* what;
+        Vector3 at;
+        float radius;
+        bool inactive;
+    };
+    const Case cases[] = {
+        {"above the surface, out of reach", {0, 0.5f, 0}, 0.1f, false},
+        {"beside the plane", {3, 0, 0}, 0.1f, false},
+        {"zero radius", {0, 0, 0}, 0.0f, false},
+        {"negative radius", {0, 0, 0}, -1.0f, false},
+        {"not a number", {0, 0, 0}, std::nanf(""), false},
+        {"brush object inactive", {0, 0, 0}, 0.1f, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        brush->radius = c.radius;
+        brush->transform()->SetPosition(c.at);
+        brush->gameObject()->SetActive(!c.inactive);
+        EXPECT_EQ(brush->Paint(), 0);
+        EXPECT_EQ(PaintedCount(), 0);
+    }
+}
+
+TEST_F(PaintFixture, AHugeBrushCoversTheWholeTexture) {
+    brush->radius = 1e9f;
+    brush->transform()->SetPosition({0, 1, 0});
+    EXPECT_EQ(brush->Paint(), 1);
+    EXPECT_EQ(PaintedCount(), 64 * 64);
+}
+
+TEST_F(PaintFixture, ACurvedPatchMapsAroundItsAxis) {
+    auto* patch = GameObject::Create("Leg");
+    patch->transform()->SetPosition({5, 0, 0});
+    auto* surface = patch->AddComponent<PaintSurface>();
+    surface->SetCylinder(0.2f, -90, 90, 1.0f);
+    auto* skin = patch->AddComponent<PaintableTexture>();
+    skin->CreateTexture(64, 64, kSkin);
+    brush->radius = 0.03f;
+    brush->transform()->SetPosition(surface->PointAt({0.25f, 0.5f}));
+    EXPECT_EQ(brush->Paint(), 1);
+    EXPECT_TRUE(skin->IsChanged(16, 32));
+    EXPECT_FALSE(skin->IsChanged(48, 32));
+    EXPECT_EQ(PaintedCount(), 0);  // the plane far away took nothing
+}
+
+TEST_F(PaintFixture, MasksGateWherePaintLands) {
+    brush->radius = 5;  // covers the whole plane
+    struct Case {
+        const char* what;
+        int maskSize;
+        bool active;
+        bool listedOnBrush;
+        int expected;
+    };
+    const Case cases[] = {
+        {"mask of the same size", 64, true, false, 32 * 64},
+        {"smaller mask is scaled", 8, true, false, 32 * 64},
+        {"larger mask is scaled", 256, true, false, 32 * 64},
+        {"inactive mask gates nothing", 64, false, false, 64 * 64},
+        {"mask listed on the brush", 16, true, true, 32 * 64},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PaintMask* mask = LeftHalfMask(c.maskSize);
+        mask->gameObject()->SetActive(c.active);
+        brush->masks.clear();
+        if (c.listedOnBrush) brush->masks.push_back(mask);
+        brush->Paint();
+        EXPECT_EQ(PaintedCount(), c.expected);
+        EXPECT_TRUE(c.expected == 64 * 64 || !Painted(40, 10));
+        paintable->Clear();
+        mask->gameObject()->SetActive(false);
+    }
+}
+
+TEST_F(PaintFixture, AProjectedMaskSitsWhereItsObjectIs) {
+    auto* splat = GameObject::Create("Splat")->AddComponent<PaintMask>();
+    splat->SetTexture(Texture2D::Create(4, 4, Color::white()));
+    splat->projected = true;
+    splat->worldSize = {0.25f, 0.25f};  // 16 x 16 pixels
+    splat->transform()->SetPosition(AtPixel(16, 16) + Vector3{0.5f / 64, 0, -0.5f / 64});
+    brush->radius = 5;
+    brush->Paint();
+    EXPECT_EQ(PaintedCount(), 16 * 16);
+    EXPECT_TRUE(Painted(10, 10));
+    EXPECT_FALSE(Painted(30, 30));
+}
+
+TEST_F(PaintFixture, AFastStrokeStaysContinuous) {
+    auto* painter = brush->gameObject()->AddComponent<ContinuousPainter>();
+    brush->radius = 0.02f;  // 1.3 px
+    brush->transform()->SetPosition(AtPixel(4, 32));
+    h.Step();
+    brush->transform()->SetPosition(AtPixel(60, 32));  // 56 px in one frame
+    h.Step();
+    for (int x = 4; x <= 60; ++x) EXPECT_TRUE(Painted(x, 32)) << x;
+    painter->SetEnabled(false);
+    brush->transform()->SetPosition(AtPixel(32, 5));
+    h.Step();
+    EXPECT_FALSE(Painted(32, 5));
+    // Re-enabled, it starts from where the brush is, not from where it stopped.
+    painter->SetEnabled(true);
+    h.Step();
+    EXPECT_TRUE(Painted(32, 5));
+    EXPECT_FALSE(Painted(46, 18));
+}
+
+TEST_F(PaintFixture, ACounterReportsItsThresholdOnceAndReArmsAfterClear) {
+    auto* counter = GameObject::Create("Layer")->AddComponent<ChangeCounter>();
+    counter->SetPaintable(paintable);
+    counter->SetRegionRect({0, 0, 0.5f, 1});  // left half: 2048 pixels
+    counter->threshold = 0.5f;
+    int notices = 0;
+    counter->onThresholdReached = [&] { ++notices; };
+    EXPECT_EQ(counter->regionCount(), 32 * 64);
+    EXPECT_FLOAT_EQ(counter->share(), 0.0f);
+    PaintDab dab;
+    dab.radiusX = dab.radiusY = 3;
+    dab.hardness = 1;
+    for (int y = 0; y <= 64; y += 4)
+        for (int x = 0; x <= 64; x += 4) {
+            dab.x = x + 0.5f;
+            dab.y = y + 0.5f;
+            paintable->Stamp(dab);
+        }
+    h.Step();
+    EXPECT_FLOAT_EQ(counter->share(), 1.0f);
+    EXPECT_EQ(notices, 1);
+    paintable->Clear();
+    EXPECT_FLOAT_EQ(counter->share(), 0.0f);
+    dab.radiusX = dab.radiusY = 100;
+    paintable->Stamp(dab);
+    h.Step();
+    EXPECT_EQ(notices, 2);
+    // Switched off with its object, it stops measuring; back on, it counts what is there.
+    counter->gameObject()->SetActive(false);
+    paintable->Clear();
+    EXPECT_FALSE(counter->measuring());
+    counter->gameObject()->SetActive(true);
+    EXPECT_FLOAT_EQ(counter->share(), 0.0f);
+}
+
+TEST_F(PaintFixture, IncrementalCountsMatchAFullRecount) {
+    auto region = Texture2D::Create(16, 16, Color::clear());  // a diagonal band, scaled x4
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            if (std::abs(x - y) < 4) region->SetPixel(x, y, Color::white());
+    auto* a = GameObject::Create("A")->AddComponent<ChangeCounter>();
+    a->SetPaintable(paintable);
+    a->SetRegionTexture(region);
+    auto* b = GameObject::Create("B")->AddComponent<ChangeCounter>();
+    b->SetPaintable(paintable);
+    b->SetRegionRect({0.25f, 0.25f, 0.5f, 0.5f});
+    PaintDab dab;
+    for (int i = 0; i < 300; ++i) {
+        dab.x = Random::Range(-5.0f, 69.0f);
+        dab.y = Random::Range(-5.0f, 69.0f);
+        dab.radiusX = dab.radiusY = Random::Range(0.5f, 6.0f);
+        dab.hardness = Random::Value();
+        dab.opacity = Random::Range(0.05f, 1.0f);  // faint dabs leave pixels under the threshold
+        dab.color = Color(Random::Value() * 0.5f, Random::Value(), Random::Value(), 1);
+        paintable->Stamp(dab);
+    }
+    // The rule, from the pixels themselves: some channel moved more than the threshold.
+    auto moved = [&](int x, int y) {
+        const uint8_t* p = paintable->texture()->image().at(x, y);
+        const uint8_t* q = paintable->initialImage().at(x, y);
+        for (int c = 0; c < 4; ++c)
+            if (std::abs(p[c] - q[c]) > paintable->changeThreshold()) return true;
+        return false;
+    };
+    int inA = 0, inB = 0, regionA = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            bool band = std::abs(x / 4 - y / 4) < 4;
+            regionA += band;
+            if (band && moved(x, y)) ++inA;
+            if (x >= 16 && x < 48 && y >= 16 && y < 48 && moved(x, y)) ++inB;
+        }
+    EXPECT_EQ(a->regionCount(), regionA);
+    EXPECT_EQ(a->changedCount(), inA);
+    EXPECT_EQ(b->regionCount(), 32 * 32);
+    EXPECT_EQ(b->changedCount(), inB);
+    EXPECT_GT(inB, 0);
+    // Painted pixels stay counted when skin-coloured ink goes over them, until a clear.
+    dab.x = dab.y = 32;
+    dab.radiusX = dab.radiusY = 100;
+    dab.opacity = 1;
+    dab.color = kSkin;
+    paintable->Stamp(dab);
+    EXPECT_EQ(b->changedCount(), inB);
+    paintable->Clear();
+    EXPECT_EQ(a->changedCount(), 0);
+    EXPECT_EQ(b->changedCount(), 0);
+}
+
+TEST_F(PaintFixture, CountersWithoutARegionOrAPaintableAreHandled) {
+    auto* empty = GameObject::Create("Empty")->AddComponent<ChangeCounter>();
+    empty->threshold = 0.9f;
+    int notices = 0;
+    empty->onThresholdReached = [&] { ++notices; };
+    empty->SetRegionRect({0.3f, 0.3f, 0, 0});
+    empty->SetPaintable(paintable);
+    h.Step(3);
+    EXPECT_EQ(empty->regionCount(), 0);
+    EXPECT_FLOAT_EQ(empty->share(), 1.0f);  // nothing to paint: the layer is done
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(h.LogCount("has an empty region"), 1u);
+    auto* transparent = GameObject::Create("Blank")->AddComponent<ChangeCounter>();
+    transparent->SetRegionTexture(Texture2D::Create(8, 8, Color::clear()));
+    transparent->SetPaintable(paintable);
+    EXPECT_EQ(transparent->regionCount(), 0);
+    auto* unbound = GameObject::Create("Unbound")->AddComponent<ChangeCounter>();
+    h.Step();
+    EXPECT_FALSE(unbound->measuring());
+    EXPECT_EQ(h.LogCount("has no paintable texture to measure"), 1u);
+}
+
+TEST_F(PaintFixture, AFillFollowsItsCountersTogether) {
+    auto* left = GameObject::Create("L")->AddComponent<ChangeCounter>();
+    left->SetPaintable(paintable);
+    left->SetRegionRect({0, 0, 0.5f, 1});
+    auto* topRight = GameObject::Create("R")->AddComponent<ChangeCounter>();
+    topRight->SetPaintable(paintable);
+    topRight->SetRegionRect({0.5f, 0.5f, 0.5f, 0.5f});
+    std::vector<float> fills;
+    auto* fill = GameObject::Create("Filler")->AddComponent<CounterFill>();
+    fill->setter = [&](float v) { fills.push_back(v); };
+    fill->AddCounter(left);
+    fill->AddCounter(topRight);
+    h.Step();
+    ASSERT_FALSE(fills.empty());
+    EXPECT_FLOAT_EQ(fills.back(), 0.0f);
+    PaintDab dab;
+    dab.x = 48;
+    dab.y = 16;
+    dab.radiusX = dab.radiusY = 100;  // everything, only the top-right counter's region counts twice less
+    paintable->Stamp(dab);
+    h.Step();
+    EXPECT_FLOAT_EQ(fills.back(), 1.0f);
+    paintable->Clear();
+    dab.radiusX = dab.radiusY = 0.5f;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 32; x < 64; ++x) {
+            dab.x = x + 0.5f;
+            dab.y = y + 0.5f;
+            paintable->Stamp(dab);
+        }
+    size_t sent = fills.size();
+    h.Step(2);
+    EXPECT_NEAR(fills.back(), 1024.0f / 3072.0f, 1e-5f);
+    EXPECT_EQ(fills.size(), sent + 1);  // unchanged values are not sent again
+    fill->SetEnabled(false);
+    paintable->Clear();
+    h.Step();
+    EXPECT_EQ(fills.size(), sent + 1);
+    // Bound to an image directly; the image's end does not break the fill.
+    auto* bar = GameObject::Create("Bar")->AddComponent<FakeFillImage>();
+    fill->SetImage(bar);
+    fill->SetEnabled(true);
+    h.Step();
+    EXPECT_FLOAT_EQ(bar->fill, 0.0f);
+    Object::DestroyImmediate(bar->gameObject());
+    paintable->Stamp(dab);
+    h.Step();
+}
+
+TEST_F(PaintFixture, SaveAndLoadByNameRoundTrip) {
+    brush->transform()->SetPosition(AtPixel(10, 10));
+    brush->Paint();
+    Image painted = paintable->texture()->image();
+    ASSERT_TRUE(paintable->Save("body_part_for_tattoo"));
+    EXPECT_TRUE(std::filesystem::exists(h.dataDir() / "painted" / "body_part_for_tattoo.png"));
+
+    // The visitor's body part: another model, another size, loads the same picture scaled.
+    auto* visitorPart = GameObject::Create("VisitorArm")->AddComponent<PaintableTexture>();
+    visitorPart->CreateTexture(32, 32, kSkin);
+    ASSERT_TRUE(visitorPart->Load("body_part_for_tattoo"));
+    EXPECT_EQ(visitorPart->texture()->GetPixel(5, 5), Color::black());
+    EXPECT_EQ(visitorPart->texture()->GetPixel(25, 25), paintable->texture()->GetPixel(50, 50));
+    visitorPart->Clear();  // hiding the body part returns it to bare skin
+    EXPECT_EQ(visitorPart->texture()->image().pixels, visitorPart->initialImage().pixels);
+
+    paintable->Clear();
+    EXPECT_EQ(PaintedCount(), 0);
+    ASSERT_TRUE(paintable->Load("body_part_for_tattoo"));
+    EXPECT_EQ(paintable->texture()->image().pixels, painted.pixels);
+
+    // Transparency survives too (opaque pictures are stored without their alpha channel).
+    auto* decal = GameObject::Create("Decal")->AddComponent<PaintableTexture>();
+    decal->CreateTexture(8, 8, Color(0.2f, 0.4f, 0.6f, 0.5f));
+    Image translucent = decal->texture()->image();
+    ASSERT_TRUE(decal->Save("decal"));
+    decal->texture()->Fill(Color::white());
+    ASSERT_TRUE(decal->Load("decal"));
+    EXPECT_EQ(decal->texture()->image().pixels, translucent.pixels);
+}
+
+TEST_F(PaintFixture, UnknownCorruptAndUnsafeNamesKeepTheContent) {
+    brush->transform()->SetPosition(AtPixel(10, 10));
+    brush->Paint();
+    Image before = paintable->texture()->image();
+    ASSERT_TRUE(paintable->Save("good"));
+    auto folder = h.dataDir() / "painted";
+    std::string png = *Files::Read(folder / "good.png");
+    ASSERT_TRUE(Files::WriteAtomic(folder / "garbage.png", "not a picture at all"));
+    ASSERT_TRUE(Files::WriteAtomic(folder / "truncated.png", png.substr(0, png.size() / 2)));
+    struct Case {
+        const char* name;
+        const char* logFragment;
+    };
+    const Case cases[] = {
+        {"never_saved", "No painted texture was saved under 'never_saved'"},
+        {"garbage", "is not a PNG file"},
+        {"truncated", "is a broken PNG"},
+        {"../escape", "is not a usable name"},
+        {"", "is not a usable name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.ClearLogs();
+        EXPECT_FALSE(paintable->Load(c.name));
+        EXPECT_EQ(paintable->texture()->image().pixels, before.pixels);
+        EXPECT_EQ(h.Logs().size(), 1u);
+        EXPECT_TRUE(h.LogContains(c.logFragment));
+    }
+    EXPECT_FALSE(paintable->Save("../../outside"));
+    EXPECT_FALSE(std::filesystem::exists(h.dataDir().parent_path() / "outside.png"));
+}
+
+TEST_F(PaintFixture, AClonedModelPaintsOnItsOwnTexture) {
+    GameObject* copy = GameObject::Instantiate(model);
+    auto* other = copy->GetComponent<PaintableTexture>();
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(other->texture(), paintable->texture());
+    copy->transform()->SetPosition({10, 0, 0});
+    brush->transform()->SetPosition({10, 0, 0});
+    EXPECT_EQ(brush->Paint(), 1);
+    EXPECT_TRUE(other->IsChanged(32, 32));
+    EXPECT_EQ(PaintedCount(), 0);
+}
