@@ -13,4 +13,10 @@ struct AppOptions {
     std::string contentDir;
     std::string logLevel = "info";
     double step = 1.0 / 60.0;            // headless frame step
+    bool tapStart = false;               // press start once the start screen is up
+    std::string scriptFile;              // scripted input, one action a line
+    std::string adsFile;                 // settings of the ad simulator
+    std::string window = "540x960";      // window size WxH
+    bool fullscreen = false;
+    std::string screenshot;              // PNG of the last frame, written before exiting
 };

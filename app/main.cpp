@@ -3,12 +3,15 @@
 #include <cstdio>
 
 #include "app/AppOptions.h"
+#include "app/HeadlessRun.h"
+#include "app/WindowClient.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
+#include "game/content/ContentValidator.h"
 #include "game/scenes/GameScenes.h"
 
 #ifndef TS_VERSION
@@ -27,12 +30,6 @@ engine::LogLevel ParseLevel(const std::string& s) {
     return engine::LogLevel::Info;
 }
 
-int RunHeadless(const AppOptions& o) {
-    const double seconds = o.seconds.value_or(60.0);
-    engine::Engine::RunSeconds(seconds);
-    return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,15 +46,30 @@ int main(int argc, char** argv) {
     cli.add_option("--log-level", o.logLevel, "debug, info, warning or error")
         ->check(CLI::IsMember({"debug", "info", "warning", "error"}));
     cli.add_option("--step", o.step, "Headless frame step in seconds")->check(CLI::PositiveNumber);
+    cli.add_flag("--tap-start", o.tapStart, "Press start as soon as the start screen is up");
+    cli.add_option("--script", o.scriptFile, "Play a scripted-input file (see README: Scripted input)");
+    cli.add_option("--ads", o.adsFile, "Settings of the ad simulator (JSON: fill, latencies, failures, SDK key...)");
+    cli.add_option("--window", o.window, "Window size WxH (default 540x960)");
+    cli.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
+    cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame before exiting (with --seconds)");
+    bool validateContent = false;
+    cli.add_flag("--validate-content", validateContent, "Check the generated content, print each violation, then exit");
     CLI11_PARSE(cli, argc, argv);
+    if (validateContent) {
+        const std::string dir = o.contentDir.empty() ? std::string(TS_CONTENT_DIR) : o.contentDir;
+        const auto violations = ContentValidator::RunForGame(dir);
+        for (const auto& v : violations) std::printf("%s: %s\n", v.key.c_str(), v.what.c_str());
+        std::printf("Content in %s: %zu violation(s)\n", dir.c_str(), violations.size());
+        return violations.empty() ? 0 : 1;
+    }
 
     engine::EngineConfig cfg;
     cfg.dataDir = o.dataDir;
     cfg.contentDir = o.contentDir.empty() ? std::string(TS_CONTENT_DIR) : o.contentDir;
     cfg.seed = o.seed;
     cfg.version = TS_VERSION;
-    cfg.headless = true;
-    cfg.fixedStep = o.step;
+    cfg.headless = o.headless;
+    cfg.fixedStep = o.headless ? o.step : 0.0;  // the window runs on the real clock
     engine::Log::SetMinimumLevel(ParseLevel(o.logLevel));
     engine::Engine::Init(cfg);
     if (!o.clock.empty()) {
@@ -68,7 +80,6 @@ int main(int argc, char** argv) {
             engine::WallClock::Set(*t);
         }
     }
-    if (!o.headless) engine::Log::Info("The window client is not built yet; running headless");
 
     game::RegisterGameScenes();
     if (!engine::SceneManager::LoadScene(0)) {
@@ -76,7 +87,33 @@ int main(int argc, char** argv) {
         engine::Engine::Shutdown();
         return 1;
     }
-    int rc = RunHeadless(o);
+    int rc = 0;
+    WindowClient::Options wo;
+    wo.headless = o.headless;
+    wo.fullscreen = o.fullscreen;
+    wo.seconds = o.seconds;
+    wo.screenshot = o.screenshot;
+    if (!WindowClient::ParseSize(o.window, wo.width, wo.height)) {
+        engine::Log::Error("--window '{}' is not WxH; using 540x960", o.window);
+        wo.width = 540;
+        wo.height = 960;
+    }
+    WindowClient client;
+    // Headless runs get a GL surface only when they must draw (a screenshot).
+    bool drawn = (!o.headless || !o.screenshot.empty()) && client.Open(wo);
+    if (drawn) {
+        ApplyAdsSettings(o);
+        bool failed = false;
+        auto player = StartScriptedInput(o, &failed);
+        rc = failed ? 2 : client.Run();
+    } else {
+        if (!o.headless) engine::Log::Error("No window could be opened; running headless instead");
+        rc = RunHeadless(o);
+        if (!o.screenshot.empty()) {
+            engine::Log::Error("No screenshot written to {}: nothing can be drawn here", o.screenshot);
+            rc = 1;
+        }
+    }
     engine::Log::Info("Stopped after {:.2f} s of game time and {} frames", engine::Time::realtimeSinceStartup(),
                       engine::Time::frameCount());
     engine::Engine::Shutdown();

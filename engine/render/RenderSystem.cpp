@@ -35,8 +35,9 @@ void RenderSystem::Attach(bool everyFrame) {
     Detach();
     _everyFrame = everyFrame;
     if (everyFrame) _hook = Engine::AddHook(FramePhase::Render, [this] { RenderFrame(); });
+    // A capture draws the frame afresh: after a swap the back buffer's content is undefined.
     ScreenCapture::SetFrameSource([this]() -> std::optional<Image> {
-        if (!_everyFrame) RenderFrame();
+        RenderFrame();
         return ReadFrame();
     });
     _attached = true;

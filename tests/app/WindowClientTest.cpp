@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/assets/PngCodec.h"
+#include "engine/core/Files.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs a program with an argument vector and returns its exit status (-1 when it cannot start).
+int RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {}) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> envStore;
+    for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
+    for (auto& e : extraEnv) envStore.push_back(e);
+    std::vector<char*> envp;
+    for (auto& e : envStore) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) < 0) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool HaveXvfb() { return RunProgram({"sh", "-c", "command -v xvfb-run >/dev/null 2>&1"}) == 0; }
+
+// Standard deviation of the picture's brightness: a blank frame has (almost) none.
+double Spread(const engine::Image& img) {
+    double sum = 0, sq = 0;
+    size_t n = 0;
+    for (size_t i = 0; i + 3 < img.pixels.size(); i += 4 * 7) {
+        double v = 0.299 * img.pixels[i] + 0.587 * img.pixels[i + 1] + 0.114 * img.pixels[i + 2];
+        sum += v;
+        sq += v * v;
+        ++n;
+    }
+    double mean = sum / static_cast<double>(n);
+    return std::sqrt(std::max(0.0, sq / static_cast<double>(n) - mean * mean));
+}
+
+struct TempDir {
+    fs::path path = fs::temp_directory_path() / ("ts-window-" + std::to_string(::getpid()));
+    TempDir() { fs::create_directories(path); }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+const std::string kGame = std::string(TS_BINARY_DIR) + "/app/tattoo-salon";
+// The game under test is built with the same sanitizers; the GL driver's own leaks are not ours.
+const std::vector<std::string> kEnv = {"ASAN_OPTIONS=detect_leaks=0"};
+
+}  // namespace
+
+TEST(WindowClient, AWindowUnderXvfbDrawsAFrameThatIsNotBlank) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    TempDir dir;
+    fs::path shot = dir.path / "start.png";
+    int rc = RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1080x1920x24", kGame, "--seconds", "8", "--window", "540x960",
+                  "--data-dir", (dir.path / "data").string(), "--screenshot", shot.string(), "--log-level", "warning"},
+                 kEnv);
+    ASSERT_EQ(rc, 0);
+    auto img = engine::PngCodec::ReadFile(shot);
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->width, 540);
+    EXPECT_EQ(img->height, 960);
+    EXPECT_GT(Spread(*img), 8.0) << "the frame shows something";
+}
+
+TEST(WindowClient, AScriptedTapOnTheStartButtonStartsTheLevelInTheWindow) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    TempDir dir;
+    int rc = RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1080x1920x24", kGame, "--seconds", "10", "--tap-start",
+                         "--data-dir", (dir.path / "data").string(), "--log-level", "info"},
+                        kEnv);
+    ASSERT_EQ(rc, 0);
+    auto log = engine::Files::Read(dir.path / "data" / "logs" / "tattoo-salon.log").value_or("");
+    EXPECT_NE(log.find("Start screen shown (level 1)"), std::string::npos);
+    EXPECT_NE(log.find("Stage 0 started"), std::string::npos) << "the tap reached the start button";
+}
+
+TEST(WindowClient, HeadlessScreenshotsDrawOffscreen) {
+    TempDir dir;
+    fs::path shot = dir.path / "headless.png";
+    int rc = RunProgram({kGame, "--headless", "--seconds", "4", "--window", "270x480", "--data-dir", (dir.path / "data").string(),
+                  "--screenshot", shot.string(), "--log-level", "warning"},
+                 kEnv);
+    ASSERT_EQ(rc, 0);
+    auto img = engine::PngCodec::ReadFile(shot);
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->width, 270);
+}
+
+TEST(WindowClient, BadWindowSizesFallBackToTheDefault) {
+    TempDir dir;
+    fs::path shot = dir.path / "default.png";
+    int rc = RunProgram({kGame, "--headless", "--seconds", "0.1", "--window", "0x-5", "--data-dir", (dir.path / "data").string(),
+                  "--screenshot", shot.string(), "--log-level", "error"},
+                 kEnv);
+    ASSERT_EQ(rc, 0);
+    auto img = engine::PngCodec::ReadFile(shot);
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->width, 540);
+}

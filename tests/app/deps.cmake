@@ -1,0 +1,3 @@
+list(APPEND TEST_DEPS engine_core)
+# The game program these tests start must be built first.
+add_dependencies(${exe} tattoo-salon)

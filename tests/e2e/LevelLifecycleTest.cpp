@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/AdNetwork.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/testing/Harness.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ads/AdsManager.h"
+#include "game/core/CombatGameMode.h"
+#include "game/core/EventBus.h"
+#include "game/scenes/GameScenes.h"
+
+namespace {
+
+using nlohmann::ordered_json;
+
+// The game's own events in the AppMetrica outbox, in the order they were sent.
+std::vector<ordered_json> GameEvents(const std::filesystem::path& dataDir) {
+    static const std::vector<std::string> names = {"Level_Start", "Level_Finish", "Stage_Start", "Stage_Finish"};
+    std::vector<ordered_json> out;
+    std::ifstream in(dataDir / "analytics" / "appmetrica.jsonl");
+    std::string line;
+    while (std::getline(in, line)) {
+        auto j = ordered_json::parse(line, nullptr, false);
+        if (!j.is_object() || j.value("type", "") != "event") continue;
+        const std::string e = j.value("event", "");
+        for (const auto& n : names)
+            if (e == n) out.push_back(j);
+    }
+    return out;
+}
+
+bool StageActive(const char* name) {
+    engine::GameObject* loader = engine::GameObject::Find("StageLoader");
+    engine::GameObject* stage = loader ? loader->FindChild(name) : nullptr;
+    return stage && stage->activeSelf();
+}
+
+// TS_E2E_DATA_DIR keeps the data folder of a run there, to read its analytics and preferences.
+engine::testing::Harness::Options HarnessOptions() {
+    engine::testing::Harness::Options o;
+    if (const char* dir = std::getenv("TS_E2E_DATA_DIR")) o.dataDir = dir;
+    return o;
+}
+
+struct Level : ::testing::Test {
+    engine::testing::Harness h{HarnessOptions()};
+    void SetUp() override {
+        game::RegisterGameScenes();
+        ASSERT_TRUE(engine::SceneManager::LoadScene(game::STARTUP_SCENE_INDEX));
+    }
+    void TapStart() {
+        engine::GameObject* button = engine::GameObject::Find("Canvas/StartCanvas/StartButton");
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(engine::ui::EventSystem::Tap(button->GetComponent<engine::ui::RectTransform>()));
+        h.Step(2);
+    }
+};
+
+TEST_F(Level, TheHeadlessGameReachesTheStartScreenOfLevelOne) {
+    ASSERT_TRUE(h.RunUntil([&] { return h.LogContains("Start screen shown (level 1)"); }, 20));
+    EXPECT_TRUE(AdsManager::Ready());
+    EXPECT_FALSE(StageActive("TattooAreaSelectionStage"));
+}
+
+TEST_F(Level, ADoubleTapOnStartStartsTheLevelOnce) {
+    ASSERT_TRUE(h.RunUntil([&] { return h.LogContains("Start screen shown (level 1)"); }, 20));
+    h.RunSeconds(1.6);
+    TapStart();
+    // The button is still shrinking: the second tap of the series lands on it too.
+    engine::GameObject* button = engine::GameObject::Find("Canvas/StartCanvas/StartButton");
+    engine::ui::EventSystem::Tap(button->GetComponent<engine::ui::RectTransform>());
+    h.Step(2);
+    EXPECT_EQ(h.LogCount("Stage 0 started"), 1u);
+    EXPECT_TRUE(StageActive("TattooAreaSelectionStage"));
+    EXPECT_FALSE(StageActive("SketchStage"));
+}
+
+TEST_F(Level, ALevelPlaysThroughItsStagesSavesAndReloads) {
+    ASSERT_TRUE(h.RunUntil([&] { return h.LogContains("Start screen shown (level 1)"); }, 20));
+    h.RunSeconds(1.6);
+    TapStart();
+    ASSERT_TRUE(StageActive("TattooAreaSelectionStage"));
+
+    // The area is confirmed (the area-selection stage raises these).
+    EventBus::OnStartLevelDataSended.Raise();
+    EventBus::OnFirstStageStarted.Raise();
+    ASSERT_TRUE(StageActive("SketchStage"));
+    EXPECT_FALSE(StageActive("TattooAreaSelectionStage"));
+
+    // The stencil is lifted: the interstitial after it is shown and the level moves on when it closes.
+    h.RunSeconds(2);
+    EventBus::OnInterstitialAdShowed.Raise(AdsInvokerCallingPoint::After_Removal_Stencil);
+    ASSERT_TRUE(h.RunUntil([] { return StageActive("TattooStage"); }, 20));
+
+    // The tattoo stage grades the level and ends.
+    h.RunSeconds(3);
+    CombatGameMode::I()->CalculateMistakes();
+    EventBus::OnNextStageLoaded.Raise();
+    ASSERT_TRUE(StageActive("CleanStage"));
+
+    // Before cleaning the interstitial is inside its cooldown: the hint comes one frame later.
+    EventBus::OnInterstitialAdShowed.Raise(AdsInvokerCallingPoint::Before_Cleaning);
+    h.RunSeconds(1);
+    EventBus::OnNextStageLoaded.Raise();
+    EXPECT_FALSE(StageActive("CleanStage"));
+    ASSERT_TRUE(h.RunUntil([&] { return h.LogContains("Finish presentation done"); }, 10));
+
+    // The award is paid.
+    EventBus::OnFinishLevelDataSended.Raise(true);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("level_number"), 2);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("level_count"), 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("amount_stars_for_tattoo_1", -1), 3);
+    ASSERT_TRUE(h.RunUntil([&] { return h.LogContains("Start screen shown (level 2)"); }, 20));
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->buildIndex(), game::GAME_SCENE_INDEX);
+
+    // The preference file on disk holds the same.
+    h.Restart();
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("level_number"), 2);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("level_count"), 1);
+
+    auto events = GameEvents(h.dataDir());
+    ASSERT_EQ(events.size(), 8u);
+    const ordered_json levelData = {{"level_number", 1}, {"level_count", 0}, {"level_loop", 0},
+                                    {"level_random", {{"no", 1}}}, {"level_type", "normal"}, {"game_mode", "classic"}};
+    EXPECT_EQ(events[0]["event"], "Level_Start");
+    EXPECT_EQ(events[0]["params"], (ordered_json{{"1_Level", levelData}}));
+    const char* stages[] = {"SketchStage", "TattooStage", "CleanStage"};
+    for (int n = 1; n <= 3; ++n) {
+        const auto& start = events[static_cast<size_t>(2 * n - 1)];
+        const auto& finish = events[static_cast<size_t>(2 * n)];
+        EXPECT_EQ(start["event"], "Stage_Start");
+        EXPECT_EQ(start["params"], (ordered_json{{"1_Level", {{"Start", {{stages[n - 1], {{"stage_number", n}}}}}}}}));
+        EXPECT_EQ(finish["event"], "Stage_Finish");
+        const auto& body = finish["params"]["1_Level"]["Finish"][stages[n - 1]];
+        EXPECT_EQ(body["stage_number"], n);
+        EXPECT_EQ(body["stage_result"], (ordered_json{{"win", 1}}));
+        EXPECT_EQ(body["stage_time"].get<std::string>().rfind(std::string(stages[n - 1]) + "-Time = ", 0), 0u);
+    }
+    const auto& finish = events[7];
+    EXPECT_EQ(finish["event"], "Level_Finish");
+    const auto& f = finish["params"]["1_Level"];
+    EXPECT_EQ(f["level_number"], 1);
+    EXPECT_EQ(f["level_count"], 1);
+    EXPECT_EQ(f["level_loop"], 1);
+    EXPECT_EQ(f["result"], "win");
+    std::vector<std::string> keys;
+    for (const auto& [k, v] : f.items()) keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<std::string>{"level_number", "level_count", "level_loop", "level_random", "level_type",
+                                              "game_mode", "result", "time"}));
+}
+
+TEST_F(Level, WithoutAnSdkKeyTheGameGoesOnWithoutAds) {
+    engine::AdNetwork::config().sdkKey.clear();
+    MAXCustomSettings::OverrideSdkKey(std::string());
+    ASSERT_TRUE(h.RunUntil([&] { return h.LogContains("Start screen shown (level 1)"); }, 30));
+    MAXCustomSettings::OverrideSdkKey(std::nullopt);
+    EXPECT_TRUE(h.LogContains("[Quorvel] Cant init SDK with a null SDK key!"));
+    EXPECT_TRUE(h.LogContains("the game goes on without ads"));
+    EXPECT_FALSE(AdsManager::Ready());
+    // The sketch stage's ad request still lets the level go on.
+    h.RunSeconds(1.6);
+    TapStart();
+    EventBus::OnFirstStageStarted.Raise();
+    EventBus::OnInterstitialAdShowed.Raise(AdsInvokerCallingPoint::After_Removal_Stencil);
+    h.Step(2);
+    EXPECT_TRUE(StageActive("TattooStage"));
+    // The analytics still report the level.
+    EventBus::OnStartLevelDataSended.Raise();
+    auto events = GameEvents(h.dataDir());
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back()["event"], "Level_Start");
+}
+
+}  // namespace

@@ -1,0 +1,1 @@
+list(APPEND TEST_DEPS game_catalog engine_ui)
