@@ -25,6 +25,9 @@ struct WaitState {
 
 // A timed routine: a C++20 coroutine that waits with `co_await Wait(0.5f)` and friends. It is
 // move-only and owns its frame; start it with Component::StartCoroutine (or RoutineRunner).
+// g++ 12 destroys temporaries made inside a co_await expression twice: give awaited routines
+// and waits variables or trivially destructible values, never temporaries such as a lambda
+// capturing a shared pointer or a std::string built in place.
 class [[nodiscard]] Routine {
 public:
     struct promise_type;

@@ -1,4 +1,5 @@
 #pragma once
+#include <type_traits>
 #include <utility>
 
 #include "engine/core/Time.h"
@@ -42,8 +43,13 @@ struct WaitEndOfFrameAwaiter {
 };
 inline WaitEndOfFrameAwaiter EndOfFrame() { return {}; }
 
+// g++ 12 destroys temporaries made inside a co_await expression twice when it resumes. What
+// a wait is given must therefore be trivially destructible (capture pointers or handles by
+// reference, not shared pointers or strings by value); a compile error says so.
 template <class F>
 struct WaitUntilAwaiter {
+    static_assert(std::is_trivially_destructible_v<F>,
+                  "a wait's predicate must be trivially destructible: capture by reference or pointer");
     F predicate;
     bool expected;  // resume when predicate() == expected
     bool await_ready() { return static_cast<bool>(predicate()) == expected; }
@@ -59,18 +65,23 @@ struct WaitUntilAwaiter {
     void await_resume() const noexcept {}
 };
 
-// Resumes once `predicate()` is true (checked once a frame, after Update).
+// Resumes once `predicate()` is true (checked once a frame, after Update; at once when it
+// already holds).
 template <class F>
 WaitUntilAwaiter<F> WaitUntil(F predicate) { return {std::move(predicate), true}; }
 template <class F>
 WaitUntilAwaiter<F> WaitWhile(F predicate) { return {std::move(predicate), false}; }
 
-// Waits for anything with `bool isDone() const` held by a shared handle (load handles,
-// asynchronous scene loads) or for another started routine.
+// Waits for anything with `bool isDone() const` (load handles, asynchronous scene loads) kept
+// by the routine itself, or for another started routine.
 template <class Op>
-auto WaitFor(Op op) {
-    return WaitUntil([op = std::move(op)] { return op.isDone(); });
+auto WaitFor(const Op& op) {
+    const Op* p = &op;
+    return WaitUntil([p] { return p->isDone(); });
 }
+// A temporary handle would be destroyed twice by the compiler bug above: keep it in a variable.
+template <class Op>
+auto WaitFor(Op&& op) -> std::enable_if_t<!std::is_lvalue_reference_v<Op>, void> = delete;
 inline auto WaitFor(RoutineHandle h) {
     return WaitUntil([h] { return !h.IsRunning(); });
 }

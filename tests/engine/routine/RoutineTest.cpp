@@ -166,3 +166,23 @@ TEST(Routine, AnInactiveObjectCannotStartRoutines) {
     RoutineHandle r = s->StartCoroutine([]() -> Routine { co_await NextFrame(); }());
     EXPECT_FALSE(r.IsRunning());
 }
+
+TEST(Routine, WaitingForAHandleLeavesItsSharedStateIntact) {
+    // A handle-like operation holding shared state, as load handles do.
+    struct Op {
+        std::shared_ptr<bool> done = std::make_shared<bool>(false);
+        bool isDone() const { return *done; }
+    };
+    engine::testing::Harness h;
+    auto* s = GameObject::Create("S")->AddComponent<Steps>();
+    Op op;
+    s->StartCoroutine([](Steps* self, Op* o) -> Routine {
+        co_await WaitFor(*o);
+        self->Mark("done");
+    }(s, &op));
+    h.Step(2);
+    *op.done = true;
+    h.Step();
+    EXPECT_EQ(s->log, (std::vector<std::string>{"done@3"}));
+    EXPECT_EQ(op.done.use_count(), 1) << "nothing released the shared state twice";
+}
