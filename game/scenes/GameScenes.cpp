@@ -1,5 +1,7 @@
 #include "game/scenes/GameScenes.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/assets/Assets.h"
@@ -14,7 +16,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ShapeSprites.h"
 #include "engine/ui/Text.h"
+#include "game/library/foundation/Locale.h"
+#include "game/library/foundation/LocaleText.h"
+#include "game/cameras/CameraSceneInstaller.h"
 #include "game/content/ContentLoaders.h"
 #include "game/content/ContentTemplates.h"
 #include "game/ads/AdsInvoker.h"
@@ -36,6 +42,8 @@
 #include "game/core/StageLoader.h"
 #include "game/core/StartCanvas.h"
 #include "game/core/TutorialController.h"
+#include "game/stages/TattooAreaSelectionInstall.h"
+#include "game/visitor/VisitorComponents.h"
 
 namespace game {
 
@@ -62,7 +70,35 @@ ui::RectTransform* Widget(const char* name, GameObject* parent, Vector2 anchor, 
     return rt;
 }
 
+ui::Image* Panel(GameObject* go, engine::Color color) {
+    auto* img = go->AddComponent<ui::Image>();
+    img->sprite = ui::ShapeSprites::RoundedRect();
+    img->type = ui::Image::Type::Sliced;
+    img->SetColor(color);
+    return img;
+}
+
+// A label filling its parent, its text looked up by sid in the current language.
+ui::Text* Label(GameObject* parent, const char* sid, float size, engine::Color color = engine::Color::white()) {
+    GameObject* go = GameObject::Create(std::string(parent->name()) + "Label", parent);
+    go->AddComponent<ui::RectTransform>()->Stretch();
+    auto* text = go->AddComponent<ui::Text>();
+    text->fontSize = size;
+    text->SetColor(color);
+    text->raycastTarget = false;
+    if (sid) {
+        text->SetText(sid);
+        go->AddComponent<ZelkoTools::LocaleText>()->m_sid = sid;
+    }
+    return text;
+}
+
 void BuildStartupScene(engine::Scene&) {
+    // The texts of the chosen language, for the whole run.
+    GameObject* locale = GameObject::Create("Locale");
+    engine::Object::DontDestroyOnLoad(locale);
+    locale->AddComponent<ZelkoTools::Locale>()->Init(nullptr, ZelkoTools::Constants::ELang::NONE);
+
     // The ad manager and the analytics live from here to the end of the run.
     GameObject* ads = Inactive("AdsManager");
     ads->AddComponent<AppLovinComp>();
@@ -120,21 +156,25 @@ void BuildStartScreen(GameObject* canvas) {
     GameObject* screen = Inactive("StartCanvas", canvas);
     screen->AddComponent<ui::RectTransform>()->Stretch();
 
-    ui::RectTransform* start = Widget("StartButton", screen, {0.5f, 0.2f}, {0, 0}, {600, 200});
-    start->gameObject()->AddComponent<ui::Image>();
+    ui::RectTransform* start = Widget("StartButton", screen, {0.5f, 0.2f}, {0, 0}, {640, 200});
+    Panel(start->gameObject(), engine::Color(0.91f, 0.27f, 0.42f, 1));
     start->gameObject()->AddComponent<ui::Button>();
+    Label(start->gameObject(), "SID_START", 64);
     start->SetLocalScale({0, 0, 1});
 
-    ui::RectTransform* album = Widget("AlbumButton", screen, {1.0f, 0.6f}, {200, 0}, {150, 150});
-    album->gameObject()->AddComponent<ui::Image>();
+    ui::RectTransform* album = Widget("AlbumButton", screen, {1.0f, 0.6f}, {200, 0}, {220, 150});
+    Panel(album->gameObject(), engine::Color(0.16f, 0.55f, 0.6f, 1));
     album->gameObject()->AddComponent<ui::Button>();
+    Label(album->gameObject(), "SID_ALBUM", 40);
     album->SetLocalScale({0, 0, 1});
 
-    ui::RectTransform* money = Widget("MoneyPanel", screen, {0.5f, 0.95f}, {0, 0}, {400, 100});
-    money->gameObject()->AddComponent<ui::Image>();
+    ui::RectTransform* money = Widget("MoneyPanel", screen, {0.5f, 0.95f}, {0, 0}, {420, 110});
+    Panel(money->gameObject(), engine::Color(0.08f, 0.08f, 0.12f, 0.75f));
     money->SetLocalScale({0, 0, 1});
-    ui::RectTransform* amount = Widget("MoneyAmount", money->gameObject(), {0.5f, 0.5f}, {0, 0}, {360, 90});
+    ui::RectTransform* amount = Widget("MoneyAmount", money->gameObject(), {0.5f, 0.5f}, {0, 0}, {380, 96});
     auto* text = amount->gameObject()->AddComponent<ui::Text>();
+    text->fontSize = 60;
+    text->SetColor(engine::Color(1, 0.85f, 0.35f, 1));
     auto* view = money->gameObject()->AddComponent<WalletView>();
     view->_amountMoneyText = text;
     view->SetMoney(Wallet::Money());
@@ -181,6 +221,14 @@ void BuildGameScene(engine::Scene&) {
         stage->SetActive(false);
         stageLoader->_stages[static_cast<size_t>(i)] = stage;
     }
+
+    // The salon: cameras, rooms, light and effects; then the area-selection stage, which browses
+    // with the salon's area camera and puts the work model on the salon's work table.
+    SalonSceneObjects salon = InstallCamerasAndRoom();
+    TattooAreaSelectionObjects area = InstallTattooAreaSelectionStage(*stageLoader->_stages[0].get());
+    if (area.cameraController && salon.virtualCameras[2]) area.cameraController->_virtualCamera = salon.virtualCameras[2];
+    if (area.areaSelector && salon.workPlace) area.areaSelector->_tattooAreaParent = salon.workPlace;
+    VisitorComponents::InstallBubble(*canvas);
     stages->SetActive(true);
 
     GameObject::Create("LevelLoader")->AddComponent<LevelLoader>();
@@ -192,6 +240,8 @@ void BuildGameScene(engine::Scene&) {
 void RegisterTemplates() {
     ContentLoaders::Register();
     int n = ContentTemplates::Register(engine::Application::contentPath());
+    // The figures with the visitor's own components and the body part shown for the tattoo.
+    VisitorComponents::RegisterTemplates([](GameObject& root) { InstallVisitorBodyPartForTattooSelector(root); });
     engine::Log::Debug("{} templates registered from {}", n, engine::Application::contentPath().string());
 }
 

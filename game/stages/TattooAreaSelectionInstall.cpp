@@ -1,0 +1,145 @@
+#include "game/stages/TattooAreaSelectionInstall.h"
+
+#include <string>
+
+#include "engine/ui/ShapeSprites.h"
+#include "game/library/foundation/LocaleText.h"
+
+#include <memory>
+
+#include "engine/core/Scene.h"
+#include "engine/scene3d/Animator.h"
+#include "engine/scene3d/AnimatorController.h"
+#include "engine/scene3d/CameraRecomposer.h"
+#include "engine/scene3d/VirtualCamera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/content/VisitorFigure.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector2;
+namespace ui = engine::ui;
+
+GameObject* CreateInScene(GameObject& near, const char* name) {
+    GameObject* go = near.scene() ? GameObject::CreateIn(*near.scene(), name) : GameObject::Create(name);
+    go->SetActive(false);
+    return go;
+}
+
+// A widget that starts hidden (scale 0) until the browsing shows it.
+ui::RectTransform* HiddenWidget(const char* name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size) {
+    GameObject* go = GameObject::Create(name, parent);
+    auto* rt = go->AddComponent<ui::RectTransform>();
+    rt->SetAnchors(anchor, anchor);
+    rt->SetAnchoredPosition(position);
+    rt->SetSizeDelta(size);
+    rt->SetLocalScale({0, 0, 0});
+    return rt;
+}
+
+ui::RectTransform* HiddenButton(const char* name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size,
+                                engine::Color color, const char* label, float labelSize) {
+    ui::RectTransform* rt = HiddenWidget(name, parent, anchor, position, size);
+    auto* img = rt->gameObject()->AddComponent<ui::Image>();
+    img->sprite = ui::ShapeSprites::RoundedRect();
+    img->type = ui::Image::Type::Sliced;
+    img->SetColor(color);
+    rt->gameObject()->AddComponent<ui::Button>();
+    GameObject* text = GameObject::Create(std::string(name) + "Label", rt->gameObject());
+    text->AddComponent<ui::RectTransform>()->Stretch();
+    auto* t = text->AddComponent<ui::Text>();
+    t->SetText(label);
+    t->fontSize = labelSize;
+    t->raycastTarget = false;
+    if (std::string(label).rfind("SID_", 0) == 0) text->AddComponent<ZelkoTools::LocaleText>()->m_sid = label;
+    return rt;
+}
+
+GameObject* FindCanvas(GameObject& near) {
+    if (GameObject* canvas = GameObject::Find("Canvas"); canvas && canvas->GetComponent<ui::Canvas>()) return canvas;
+    GameObject* canvas = CreateInScene(near, "AreaSelectionCanvas");
+    canvas->AddComponent<ui::Canvas>();
+    canvas->SetActive(true);
+    return canvas;
+}
+
+}  // namespace
+
+TattooAreaSelectionObjects InstallTattooAreaSelectionStage(GameObject& stageObject) {
+    TattooAreaSelectionObjects out;
+
+    GameObject* hands = GameObject::Create("Hands", &stageObject);
+    GameObject* model = GameObject::Create("Model", hands);
+    auto controller = std::make_shared<engine::AnimatorController>("Hands");
+    controller->AddTrigger("Crunch");
+    controller->AddState("Idle");
+    controller->AddState("Crunch");
+    controller->AddAnyStateTransition("Crunch").If("Crunch");
+    model->AddComponent<engine::Animator>()->SetController(controller);
+    auto* stage = stageObject.AddComponent<TattooAreaSelectionStage>();
+    stage->_hands = hands;
+    out.stage = stage;
+
+    GameObject* panel = GameObject::Create("TattooAreaSelectionButtons", FindCanvas(stageObject));
+    panel->AddComponent<ui::RectTransform>()->Stretch();
+    const engine::Color arrow(0.12f, 0.12f, 0.16f, 0.8f), action(0.91f, 0.27f, 0.42f, 1);
+    ui::RectTransform* next = HiddenButton("NextAreaButton", panel, {0.85f, 0.3f}, {0, 0}, {180, 180}, arrow, ">", 96);
+    ui::RectTransform* previous = HiddenButton("PreviousAreaButton", panel, {0.15f, 0.3f}, {0, 0}, {180, 180}, arrow, "<", 96);
+    ui::RectTransform* confirm =
+        HiddenButton("LetsTattooButton", panel, {0.5f, 0.12f}, {0, 0}, {640, 200}, action, "SID_LETS_TATTOO", 64);
+    ui::RectTransform* counter = HiddenWidget("AreaCounter", panel, {0.5f, 0.3f}, {0, 0}, {300, 120});
+    auto* counterText = counter->gameObject()->AddComponent<ui::Text>();
+    counterText->fontSize = 64;
+    counterText->SetColor(engine::Color(1, 1, 1, 1));
+    ui::RectTransform* frame = HiddenWidget("AreaBorders", panel, {0.5f, 0.55f}, {0, 0}, {700, 700});
+    {
+        // The frame marks the browsed area: a rounded outline over the view.
+        auto* img = frame->gameObject()->AddComponent<ui::Image>();
+        img->raycastTarget = false;
+        img->sprite = ui::ShapeSprites::RoundedFrame();
+        img->type = ui::Image::Type::Sliced;
+        img->SetColor(engine::Color(1, 1, 1, 0.85f));
+    }
+
+    GameObject* camera = CreateInScene(stageObject, "Tattoo_Area_Selection_Camera");
+    auto* virtualCamera = camera->AddComponent<engine::VirtualCamera>();
+    virtualCamera->SetEnabled(false);
+    camera->AddComponent<engine::CameraRecomposer>()->SetEnabled(false);
+    auto* cameraController = camera->AddComponent<SelectionTattooAreaCameraController>();
+    cameraController->_nextAreaButtonRect = next;
+    cameraController->_previousAreaButtonRect = previous;
+    cameraController->_letsTattooButtonRect = confirm;
+    cameraController->_counterRect = counter;
+    cameraController->_areaBordersRect = frame;
+    cameraController->_counterText = counterText;
+    cameraController->_virtualCamera = virtualCamera;
+    camera->SetActive(true);
+    out.cameraController = cameraController;
+
+    GameObject* workPlace = CreateInScene(stageObject, "TattooAreaSelector");
+    GameObject* visibleSkin = GameObject::Create("VisibleSkin", workPlace);
+    visibleSkin->SetActive(false);
+    GameObject* skinForTattoo = GameObject::Create("SkinForTattoo", workPlace);
+    skinForTattoo->SetActive(false);
+    GameObject* parent = GameObject::Create("TattooAreaParent", workPlace);
+    auto* selector = workPlace->AddComponent<TattooAreaSelector>();
+    selector->_visibleSkin = visibleSkin;
+    selector->_skinForTattoo = skinForTattoo;
+    selector->_tattooAreaParent = parent;
+    workPlace->SetActive(true);
+    out.areaSelector = selector;
+    return out;
+}
+
+VisitorBodyPartForTattooSelector* InstallVisitorBodyPartForTattooSelector(GameObject& visitorRoot) {
+    auto* selector = visitorRoot.GetComponent<VisitorBodyPartForTattooSelector>();
+    if (!selector) selector = visitorRoot.AddComponent<VisitorBodyPartForTattooSelector>();
+    if (auto* figure = visitorRoot.GetComponent<VisitorFigure>())
+        selector->_bodyPartWithTattooParents = figure->_bodyPartWithTattooParents;
+    return selector;
+}

@@ -1,0 +1,111 @@
+#include "game/stages/TattooAreaSelector.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "game/core/EventBus.h"
+
+TattooAreaSelector::TattooAreaSelector(const TattooAreaSelector& o)
+    : engine::Component(o),
+      _visibleSkin(o._visibleSkin),
+      _skinForTattoo(o._skinForTattoo),
+      _tattooAreaParent(o._tattooAreaParent) {}
+
+void TattooAreaSelector::OnEnable() {
+    EventBus::OnSkinStateChanged.Subscribe<&TattooAreaSelector::ChangeSkinState>(this);
+    EventBus::OnBodyPartForTattooTextureSaved.Subscribe<&TattooAreaSelector::SaveTattooSkinAreaTexture>(this);
+    EventBus::OnTattooNumberSetted.Subscribe<&TattooAreaSelector::SetBodyPartForTattoo>(this);
+}
+
+void TattooAreaSelector::OnDisable() {
+    EventBus::OnSkinStateChanged.Unsubscribe<&TattooAreaSelector::ChangeSkinState>(this);
+    EventBus::OnBodyPartForTattooTextureSaved.Unsubscribe<&TattooAreaSelector::SaveTattooSkinAreaTexture>(this);
+    EventBus::OnTattooNumberSetted.Unsubscribe<&TattooAreaSelector::SetBodyPartForTattoo>(this);
+    _currentBodyForTattoo.reset();
+    _bodyForTattooAsyncLoadOperation.Release();
+}
+
+std::string TattooAreaSelector::BodyForTattooKey(bool isGirl, int area, int tattooSkinTypeNumber) {
+    static constexpr std::array girlAlternatives{15, 18, 20, 25, 26};
+    static constexpr std::array boyAlternatives{1, 5};
+    bool alternative = false;
+    if (tattooSkinTypeNumber == 2) {
+        alternative = isGirl ? std::ranges::find(girlAlternatives, area) != girlAlternatives.end()
+                             : std::ranges::find(boyAlternatives, area) != boyAlternatives.end();
+    }
+    return std::string(RESOURCE_PATH) + (isGirl ? "Girl/" : "Boy/") + std::to_string(area) +
+           (alternative ? "_1.prefab" : ".prefab");
+}
+
+void TattooAreaSelector::SetBodyPartForTattoo(int /*packNumber*/, int /*tattooNumber*/, int tattooSkinTypeNumber) {
+    const int area = EventBus::OnTattooAreaNumberGetted.Ask();
+    const bool isGirl = EventBus::OnVisitorSkinTypeNumberGetted.Ask() != 0;
+    // A tattoo confirmed again replaces the model made for the earlier one.
+    if (engine::GameObject* old = WorkModel()) engine::Object::Destroy(old);
+    _currentBodyForTattoo.reset();
+    _bodyForTattooAsyncLoadOperation.Release();
+
+    _bodyForTattooAsyncLoadOperation =
+        engine::Assets::LoadAssetAsync<engine::GameObject>(BodyForTattooKey(isGirl, area, tattooSkinTypeNumber));
+    engine::Ref<TattooAreaSelector> self = this;
+    const auto request = _bodyForTattooAsyncLoadOperation.state();
+    // A failed load is logged by the loader; the work place then simply has no model.
+    _bodyForTattooAsyncLoadOperation.OnCompleted([self, request](const engine::AssetHandle<engine::GameObject>& h) {
+        if (!self || h.state() != request || !h.Succeeded()) return;
+        engine::GameObject* parent = self->_tattooAreaParent.get();
+        engine::GameObject* model =
+            engine::GameObject::Instantiate(h.Result(), parent ? parent->transform() : self->transform());
+        if (!model) return;
+        self->_currentBodyForTattoo = model->GetComponent<engine::PaintableTexture>();
+        if (!self->_currentBodyForTattoo)
+            engine::Log::Warning("TattooAreaSelector: the work model '{}' has no paintable texture", h.key());
+    });
+}
+
+engine::GameObject* TattooAreaSelector::WorkModel() const {
+    engine::PaintableTexture* paintable = _currentBodyForTattoo.get();
+    return paintable ? paintable->gameObject() : nullptr;
+}
+
+void TattooAreaSelector::ChangeSkinState(SkinType skinType, bool active) {
+    auto set = [](const engine::Ref<engine::GameObject>& go, bool on) {
+        if (go) go->SetActive(on);
+    };
+    if (active) {
+        switch (skinType) {
+            case SkinType::Body:
+                if (engine::GameObject* model = WorkModel()) model->SetActive(true);
+                break;
+            case SkinType::Tattoo: set(_skinForTattoo, true); break;
+            case SkinType::Visible: set(_visibleSkin, true); break;
+            case SkinType::All: break;
+        }
+        return;
+    }
+    switch (skinType) {
+        case SkinType::Body:
+            if (engine::GameObject* model = WorkModel()) model->SetActive(false);
+            break;
+        case SkinType::All:
+            set(_visibleSkin, false);
+            set(_skinForTattoo, false);
+            set(_tattooAreaParent, false);
+            break;
+        case SkinType::Visible:
+        case SkinType::Tattoo: break;
+    }
+}
+
+void TattooAreaSelector::SaveTattooSkinAreaTexture() {
+    engine::PaintableTexture* paintable = _currentBodyForTattoo.get();
+    if (!paintable) {
+        engine::Log::Warning("TattooAreaSelector: no work model, so no painted texture is saved under '{}'",
+                             BODY_PART_TEXTURE_NAME);
+        return;
+    }
+    paintable->Save(BODY_PART_TEXTURE_NAME);
+}

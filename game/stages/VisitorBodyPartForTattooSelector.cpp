@@ -1,0 +1,94 @@
+#include "game/stages/VisitorBodyPartForTattooSelector.h"
+
+#include <array>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "game/core/EventBus.h"
+#include "game/stages/TattooAreaSelector.h"
+
+VisitorBodyPartForTattooSelector::VisitorBodyPartForTattooSelector(const VisitorBodyPartForTattooSelector& o)
+    : engine::Component(o), _bodyPartWithTattooParents(o._bodyPartWithTattooParents) {}
+
+void VisitorBodyPartForTattooSelector::OnEnable() {
+    EventBus::OnVisitorBodyPartForTattooSetted.Subscribe<&VisitorBodyPartForTattooSelector::SetBodyPart>(this);
+    EventBus::OnVisitorBodyPartForTattooShowed.Subscribe<&VisitorBodyPartForTattooSelector::ShowBodyPart>(this);
+    EventBus::OnVisitorBodyPartForTattooHided.Subscribe<&VisitorBodyPartForTattooSelector::HideBodyPart>(this);
+    EventBus::OnVisitorBodyPartForTattooTextureLoaded.Subscribe<&VisitorBodyPartForTattooSelector::LoadBodyPartTexture>(
+        this);
+}
+
+void VisitorBodyPartForTattooSelector::OnDisable() {
+    EventBus::OnVisitorBodyPartForTattooSetted.Unsubscribe<&VisitorBodyPartForTattooSelector::SetBodyPart>(this);
+    EventBus::OnVisitorBodyPartForTattooShowed.Unsubscribe<&VisitorBodyPartForTattooSelector::ShowBodyPart>(this);
+    EventBus::OnVisitorBodyPartForTattooHided.Unsubscribe<&VisitorBodyPartForTattooSelector::HideBodyPart>(this);
+    EventBus::OnVisitorBodyPartForTattooTextureLoaded
+        .Unsubscribe<&VisitorBodyPartForTattooSelector::LoadBodyPartTexture>(this);
+    _currentBodyPartWithTattoo.reset();
+    _bodyPartAsyncLoadOperation.Release();
+}
+
+int VisitorBodyPartForTattooSelector::AttachmentIndex(bool isGirl, int area) {
+    // Entry per area number 0..27.
+    static constexpr std::array<int, 28> girl{0, 0, 1, 2, 3, 2, 4, 5, 5, 6, 7, 5, 4, 3,
+                                              2, 8, 8, 8, 9, 9, 10, 10, 10, 2, 5, 10, 9, 9};
+    static constexpr std::array<int, 28> boy{0, 0, 0, 0, 1, 2, 2, 2, 0, 2, 3, 4, 5, 6,
+                                             7, 7, 7, 8, 8, 8, 0, 0, 0, 0, 0, 0, 0, 0};
+    if (area < 0 || area >= static_cast<int>(girl.size())) return 0;
+    return (isGirl ? girl : boy)[static_cast<size_t>(area)];
+}
+
+std::string VisitorBodyPartForTattooSelector::BodyPartKey(bool isGirl, int area) {
+    return std::string(RESOURCE_PATH) + (isGirl ? "Girl/" : "Boy/") + std::to_string(area) + ".prefab";
+}
+
+void VisitorBodyPartForTattooSelector::SetBodyPart() {
+    const int area = EventBus::OnTattooAreaNumberGetted.Ask();
+    const bool isGirl = EventBus::OnVisitorSkinTypeNumberGetted.Ask() != 0;
+    const auto entry = static_cast<size_t>(AttachmentIndex(isGirl, area));
+    engine::Ref<engine::GameObject> parent;
+    if (entry < _bodyPartWithTattooParents.size()) parent = _bodyPartWithTattooParents[entry];
+    if (!parent) {
+        engine::Log::Warning("VisitorBodyPartForTattooSelector on '{}': no attachment point {}; the body part goes on the visitor itself",
+                             gameObject()->name(), entry);
+        parent = gameObject();
+    }
+    if (engine::PaintableTexture* old = _currentBodyPartWithTattoo.get()) engine::Object::Destroy(old->gameObject());
+    _currentBodyPartWithTattoo.reset();
+    _bodyPartAsyncLoadOperation.Release();
+
+    _bodyPartAsyncLoadOperation = engine::Assets::LoadAssetAsync<engine::GameObject>(BodyPartKey(isGirl, area));
+    engine::Ref<VisitorBodyPartForTattooSelector> self = this;
+    const auto request = _bodyPartAsyncLoadOperation.state();
+    _bodyPartAsyncLoadOperation.OnCompleted([self, request, parent](const engine::AssetHandle<engine::GameObject>& h) {
+        if (!self || h.state() != request || !h.Succeeded()) return;
+        engine::GameObject* at = parent ? parent.get() : self->gameObject();
+        engine::GameObject* part = engine::GameObject::Instantiate(h.Result(), at->transform());
+        if (!part) return;
+        self->_currentBodyPartWithTattoo = part->GetComponent<engine::PaintableTexture>();
+        if (!self->_currentBodyPartWithTattoo)
+            engine::Log::Warning("VisitorBodyPartForTattooSelector: the body part '{}' has no paintable texture", h.key());
+    });
+}
+
+void VisitorBodyPartForTattooSelector::ShowBodyPart() {
+    if (engine::PaintableTexture* part = _currentBodyPartWithTattoo.get()) part->gameObject()->SetActive(true);
+}
+
+void VisitorBodyPartForTattooSelector::HideBodyPart() {
+    engine::PaintableTexture* part = _currentBodyPartWithTattoo.get();
+    if (!part) return;
+    part->gameObject()->SetActive(false);
+    part->Clear();
+}
+
+void VisitorBodyPartForTattooSelector::LoadBodyPartTexture() {
+    engine::PaintableTexture* part = _currentBodyPartWithTattoo.get();
+    if (!part) {
+        engine::Log::Warning("VisitorBodyPartForTattooSelector: no body part to take the texture saved under '{}'",
+                             TattooAreaSelector::BODY_PART_TEXTURE_NAME);
+        return;
+    }
+    part->Load(TattooAreaSelector::BODY_PART_TEXTURE_NAME);
+}

@@ -1,0 +1,180 @@
+#include "game/visitor/VisitorComponents.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/scene3d/AnimationClip.h"
+#include "engine/scene3d/Animator.h"
+#include "engine/scene3d/AnimatorController.h"
+#include "engine/scene3d/Sprite.h"
+#include "engine/scene3d/Texture2D.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/content/VisitorFigure.h"
+#include "game/core/LevelLoader.h"
+#include "game/visitor/EmojiEmotions.h"
+#include "game/visitor/EmotionPhrases.h"
+#include "game/visitor/VisitorAnimationSelector.h"
+#include "game/visitor/VisitorSkinSelector.h"
+#include "game/visitor/VisitorViewCircle.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+
+void VisitorComponents::Attach(GameObject& root) {
+    auto* skin = root.AddComponent<VisitorSkinSelector>();
+    if (const VisitorFigure* f = root.GetComponent<VisitorFigure>()) {
+        skin->_skinMaterial = f->_skinMaterial;
+        skin->_hairMaterial = f->_hairMaterial;
+        skin->_eyesMaterial = f->_eyesMaterial;
+        skin->_teethMaterial = f->_teethMaterial;
+        skin->_torsoMaterial = f->_torsoMaterial;
+        skin->_legsMaterial = f->_legsMaterial;
+        skin->_feetMaterial = f->_feetMaterial;
+        skin->_feet = f->_feet;
+        skin->_torsoType = f->_torsoType;
+        skin->_legsType = f->_legsType;
+        skin->_hairType = f->_hairType;
+        skin->_glassesMaterial = f->_glassesMaterial;
+        skin->_glassesType = f->_glassesType;
+        skin->_glassesColor = f->_glassesColor;
+        skin->_earringsMaterial = f->_earringsMaterial;
+        skin->_piercingMaterial = f->_piercingMaterial;
+        skin->_earringsType = f->_earringsType;
+        skin->_piercingType = f->_piercingType;
+        skin->_accessoryColor = f->_accessoryColor;
+    } else {
+        engine::Log::Warning("Visitor template '{}' has no figure; it is dressed with nothing", root.name());
+    }
+    root.AddComponent<VisitorAnimationSelector>();
+}
+
+void VisitorComponents::RegisterTemplates(std::function<void(GameObject&)> more) {
+    for (bool girl : {true, false}) {
+        const std::string key = std::string(LevelLoader::VISITOR_PREFAB_PATH) +
+                                (girl ? LevelLoader::FIRST_VISITOR_NAME : LevelLoader::SECOND_VISITOR_NAME);
+        engine::Assets::RegisterTemplate(key, [girl, more](GameObject& root) {
+            VisitorFigure::Build(root, girl);
+            Attach(root);
+            if (more) more(root);
+        });
+    }
+}
+
+namespace {
+
+// A disc of `size` pixels with a darker rim, plus what `face` draws on it (x, y in -1..1).
+template <class Face>
+std::shared_ptr<engine::Sprite> Disc(const std::string& name, int size, Color fill, Face face) {
+    auto tex = engine::Texture2D::Create(size, size, Color(0, 0, 0, 0), name);
+    const Color rim(fill.r * 0.6f, fill.g * 0.6f, fill.b * 0.6f, 1);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float u = (x + 0.5f) / size * 2 - 1, v = 1 - (y + 0.5f) / size * 2;
+            const float r = std::sqrt(u * u + v * v);
+            if (r > 1) continue;
+            tex->SetPixel(x, y, face(u, v) ? Color(0.15f, 0.1f, 0.1f, 1) : r > 0.9f ? rim : fill);
+        }
+    return engine::Sprite::Create(tex, name);
+}
+
+bool Eyes(float u, float v) { return std::hypot(std::abs(u) - 0.35f, v - 0.3f) < 0.12f; }
+bool Arc(float u, float v, float centreY, float radius) {
+    const float d = std::hypot(u, v - centreY);
+    return std::abs(d - radius) < 0.06f && std::abs(u) < 0.5f;
+}
+
+// A speech cloud: a rounded box in its own colour with `bars` lines of "writing".
+std::shared_ptr<engine::Sprite> Phrase(const std::string& name, Color fill, int bars) {
+    const int w = 192, h = 96;
+    auto tex = engine::Texture2D::Create(w, h, Color(0, 0, 0, 0), name);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float dx = std::max(0.0f, std::abs(x + 0.5f - w / 2.0f) - (w / 2.0f - 24));
+            const float dy = std::max(0.0f, std::abs(y + 0.5f - h / 2.0f) - (h / 2.0f - 24));
+            if (dx * dx + dy * dy > 24 * 24) continue;
+            const int line = (y - 24) / 18;
+            const bool writing = y >= 24 && line < bars && (y - 24) % 18 < 8 && x > 30 && x < w - 30 - line * 25;
+            tex->SetPixel(x, y, writing ? Color(1, 1, 1, 1) : fill);
+        }
+    return engine::Sprite::Create(tex, name);
+}
+
+GameObject* UiChild(const std::string& name, GameObject* parent, Vector2 anchored, Vector2 size) {
+    GameObject* g = GameObject::Create(name, parent);
+    auto* rt = g->AddComponent<engine::ui::RectTransform>();
+    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(anchored);
+    return g;
+}
+
+// Hidden until "Emojis" is set: then pops up, holds and shrinks away.
+std::shared_ptr<engine::AnimatorController> EmojiController() {
+    static std::shared_ptr<engine::AnimatorController> shared;
+    if (shared) return shared;
+    auto hidden = std::make_shared<engine::AnimationClip>("EmojiHidden", 1, true);
+    hidden->AddScaleKey("", 0, Vector3{0, 0, 0});
+    auto show = std::make_shared<engine::AnimationClip>("EmojiShow", 1.2f, false);
+    show->AddScaleKey("", 0, Vector3{0, 0, 0})
+        .AddScaleKey("", 0.2f, Vector3{1.2f, 1.2f, 1})
+        .AddScaleKey("", 0.35f, Vector3{1, 1, 1})
+        .AddScaleKey("", 1.0f, Vector3{1, 1, 1})
+        .AddScaleKey("", 1.2f, Vector3{0, 0, 0});
+    auto c = std::make_shared<engine::AnimatorController>("Emoji");
+    c->AddState("Hidden", hidden);
+    c->AddState("Show", show);
+    c->defaultState = "Hidden";
+    c->AddTrigger("Emojis");
+    c->AddAnyStateTransition("Show", 0).If("Emojis").canTransitionToSelf = true;
+    c->AddTransition("Show", "Hidden", 0).ExitTime(1);
+    shared = c;
+    return shared;
+}
+
+}  // namespace
+
+GameObject* VisitorComponents::InstallBubble(GameObject& canvas) {
+    // Upper right of the portrait screen, beside the seated visitor's head.
+    GameObject* bubble = UiChild("VisitorViewCircle", &canvas, {300, 520}, {260, 260});
+    bubble->transform()->SetLocalScale({0, 0, 0});
+    bubble->AddComponent<engine::ui::Image>()->sprite =
+        Disc("Bubble", 128, Color(1, 1, 1, 1), [](float, float) { return false; });
+
+    auto* emoji = bubble->AddComponent<EmojiEmotions>();
+    auto emojiObject = [&](const std::string& name, std::shared_ptr<engine::Sprite> sprite) {
+        GameObject* g = UiChild(name, bubble, {0, 0}, {190, 190});
+        g->AddComponent<engine::ui::Image>()->sprite = std::move(sprite);
+        g->transform()->SetLocalScale({0, 0, 0});
+        return g->AddComponent<engine::Animator>(EmojiController());
+    };
+    emoji->_goodEmojiAnimator = emojiObject("GoodEmoji", Disc("Emoji_Good", 96, Color(1, 0.82f, 0.2f, 1), [](float u, float v) {
+                                                return Eyes(u, v) || (v < 0 && Arc(u, v, 0.1f, 0.5f));
+                                            }));
+    emoji->_badEmojiAnimator = emojiObject("BadEmoji", Disc("Emoji_Bad", 96, Color(0.95f, 0.35f, 0.3f, 1), [](float u, float v) {
+                                               return Eyes(u, v) || (v < -0.2f && Arc(u, v, -0.8f, 0.5f));
+                                           }));
+
+    auto* phrases = bubble->AddComponent<EmotionPhrases>();
+    GameObject* phrase = UiChild("Phrase", bubble, {0, 0}, {300, 150});
+    phrase->transform()->SetLocalScale({0, 0, 0});
+    phrases->_phrase = phrase->AddComponent<engine::ui::Image>();
+    const Color good(0.3f, 0.7f, 0.35f, 1), bad(0.8f, 0.3f, 0.3f, 1);
+    for (int i = 1; i <= 3; ++i) {
+        phrases->_goodPhrases.push_back(Phrase("Phrase_Good_" + std::to_string(i), good, i));
+        phrases->_badPhrases.push_back(Phrase("Phrase_Bad_" + std::to_string(i), bad, i));
+    }
+    phrases->_yepPhrase = Phrase("Phrase_Yep", Color(0.25f, 0.55f, 0.85f, 1), 1);
+    phrases->_nopePhrase = Phrase("Phrase_Nope", Color(0.6f, 0.3f, 0.7f, 1), 1);
+    phrases->_uhhhPhrase = Phrase("Phrase_Uhhh", Color(0.85f, 0.6f, 0.2f, 1), 2);
+
+    auto* circle = bubble->AddComponent<VisitorViewCircle>();
+    circle->_emojiEmotions = emoji;
+    circle->_emotionPhrases = phrases;
+    return bubble;
+}

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/GameObject.h"
+#include "engine/paint/PaintableTexture.h"
+#include "engine/testing/Harness.h"
+#include "game/content/ContentKeys.h"
+#include "game/content/VisitorFigure.h"
+#include "game/core/EventBus.h"
+#include "StagesTestSupport.h"
+
+using engine::GameObject;
+using stages_test::AreaSelectionScene;
+
+namespace {
+
+struct KeyCase {
+    bool girl;
+    int area;
+    int tattooSkinType;
+    const char* ending;
+};
+
+TEST(TattooAreaSelectorKeys, BigTattoosTakeTheAlternativeModelOnlyWhereOneExists) {
+    const KeyCase cases[] = {
+        {true, 17, 2, "Body_For_Tattoo/Girl/17.prefab"},   {true, 15, 2, "Body_For_Tattoo/Girl/15_1.prefab"},
+        {true, 15, 1, "Body_For_Tattoo/Girl/15.prefab"},   {true, 26, 2, "Body_For_Tattoo/Girl/26_1.prefab"},
+        {true, 1, 2, "Body_For_Tattoo/Girl/1.prefab"},     {false, 5, 2, "Body_For_Tattoo/Boy/5_1.prefab"},
+        {false, 5, 0, "Body_For_Tattoo/Boy/5.prefab"},     {false, 1, 2, "Body_For_Tattoo/Boy/1_1.prefab"},
+        {false, 15, 2, "Body_For_Tattoo/Boy/15.prefab"},
+    };
+    for (const auto& c : cases) {
+        const std::string key = TattooAreaSelector::BodyForTattooKey(c.girl, c.area, c.tattooSkinType);
+        EXPECT_EQ(key, std::string("Assets/AddressableAssetsResources/Game/Prefabs/") + c.ending);
+        if (c.tattooSkinType == 2) {
+            EXPECT_EQ(key, ContentKeys::WorkModel(c.girl, c.area, ContentKeys::HasAlternativeModel(c.girl, c.area)));
+        }
+    }
+    EXPECT_EQ(VisitorBodyPartForTattooSelector::BodyPartKey(false, 3),
+              "Assets/AddressableAssetsResources/Game/Prefabs/Visitor_Body_For_Tattoo/Boy/3.prefab");
+}
+
+TEST(VisitorBodyPartAttachment, EveryAreaHangsWhereTheVisitorFiguresExpectIt) {
+    struct Case {
+        bool girl;
+        int area, entry;
+    };
+    const Case cases[] = {{true, 17, 8}, {true, 2, 1}, {true, 26, 9}, {true, 22, 10}, {false, 17, 8}, {false, 4, 1},
+                          {false, 25, 0}, {true, 0, 0}, {true, 28, 0}, {false, -3, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(VisitorBodyPartForTattooSelector::AttachmentIndex(c.girl, c.area), c.entry)
+            << (c.girl ? "girl " : "boy ") << c.area;
+    // The content places each visitor's attachment points by the same table.
+    for (bool girl : {true, false})
+        for (int a = 1; a <= 27; ++a)
+            EXPECT_EQ(VisitorBodyPartForTattooSelector::AttachmentIndex(girl, a), ContentKeys::AttachmentPoint(girl, a))
+                << (girl ? "girl " : "boy ") << a;
+}
+
+int AnswerArea(void* a) { return *static_cast<int*>(a); }
+
+class BodyPartTest : public ::testing::Test {
+protected:
+    engine::testing::Harness h;
+    AreaSelectionScene s{h};
+
+    // Browses to the area at `index` and confirms it.
+    void ConfirmArea(int skinType, int index) {
+        // Earlier scenes (of this and the other suites) left no handler behind.
+        EXPECT_EQ(EventBus::OnTattooAreaNumberGetted.subscriberCount(), 1u);
+        EXPECT_EQ(EventBus::OnTattooNumberSetted.subscriberCount(), 1u);
+        s.AnnounceVisitor(skinType);
+        EventBus::OnSelectingTattooAreaStarted.Raise();
+        h.RunSeconds(1.0);
+        for (int i = 0; i < index; ++i) s.controller().NextArea();
+        h.RunSeconds(0.6);
+        s.controller().SelectArea();
+        h.RunSeconds(0.5);
+    }
+    VisitorBodyPartForTattooSelector* MakeVisitor(bool girl) {
+        auto handle = engine::Assets::InstantiateAsync(ContentKeys::VisitorTemplate(girl));
+        h.Step(2);
+        GameObject* visitor = handle.Result();
+        if (!visitor) return nullptr;
+        return InstallVisitorBodyPartForTattooSelector(*visitor);
+    }
+    TattooAreaSelector& selector() { return *s.objects.areaSelector; }
+};
+
+TEST_F(BodyPartTest, AGirlOfSkinType2OnHerThirdAreaGetsModel17AndHerBodyPartAtPoint8) {
+    ConfirmArea(2, 2);
+    ASSERT_EQ(EventBus::OnTattooAreaNumberGetted.Ask(), 17);
+    VisitorBodyPartForTattooSelector* visitor = MakeVisitor(true);
+    ASSERT_NE(visitor, nullptr);
+    EventBus::OnTattooNumberSetted.Raise(1, 3, 2);
+    EventBus::OnVisitorBodyPartForTattooSetted.Raise();
+    h.Step(2);
+
+    engine::PaintableTexture* model = selector().currentBodyForTattoo();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->gameObject()->parent(), selector()._tattooAreaParent.get());
+    EXPECT_EQ(model->gameObject()->name().find("17_1"), std::string::npos);
+    EXPECT_FALSE(model->gameObject()->activeSelf()) << "the work model waits for the tattoo stage";
+
+    engine::PaintableTexture* part = visitor->currentBodyPartWithTattoo();
+    ASSERT_NE(part, nullptr);
+    auto* figure = visitor->gameObject()->GetComponent<VisitorFigure>();
+    ASSERT_GT(figure->_bodyPartWithTattooParents.size(), 8u);
+    EXPECT_EQ(part->gameObject()->parent(), figure->_bodyPartWithTattooParents[8].get());
+}
+
+TEST_F(BodyPartTest, ABoyOnArea5TakesTheAlternativeModelOnlyForABigTattoo) {
+    ConfirmArea(0, 4);
+    ASSERT_EQ(EventBus::OnTattooAreaNumberGetted.Ask(), 5);
+    EventBus::OnTattooNumberSetted.Raise(2, 1, 2);
+    h.Step(2);
+    ASSERT_NE(selector().currentBodyForTattoo(), nullptr);
+    EXPECT_NE(selector().currentBodyForTattoo()->gameObject()->name().find("5_1"), std::string::npos);
+
+    // A tattoo confirmed again replaces the model.
+    EventBus::OnTattooNumberSetted.Raise(2, 2, 1);
+    h.Step(2);
+    ASSERT_NE(selector().currentBodyForTattoo(), nullptr);
+    EXPECT_EQ(selector().currentBodyForTattoo()->gameObject()->name().find("5_1"), std::string::npos);
+    EXPECT_EQ(selector()._tattooAreaParent->childCount(), 1u);
+}
+
+TEST_F(BodyPartTest, SkinLayersFollowTheStageRequests) {
+    ConfirmArea(1, 0);
+    EventBus::OnTattooNumberSetted.Raise(1, 1, 1);
+    h.Step(2);
+    GameObject* model = selector().currentBodyForTattoo()->gameObject();
+    GameObject* visible = selector()._visibleSkin.get();
+    GameObject* tattoo = selector()._skinForTattoo.get();
+    GameObject* parent = selector()._tattooAreaParent.get();
+    auto states = [&] {
+        return std::string() + (visible->activeSelf() ? "V" : "-") + (tattoo->activeSelf() ? "T" : "-") +
+               (parent->activeSelf() ? "P" : "-") + (model->activeSelf() ? "B" : "-");
+    };
+    ASSERT_EQ(states(), "--P-");
+    struct Step {
+        TattooAreaSelectorSkinType type;
+        bool active;
+        const char* after;
+    };
+    const Step steps[] = {
+        {TattooAreaSelectorSkinType::Visible, true, "V-P-"}, {TattooAreaSelectorSkinType::All, true, "V-P-"},
+        {TattooAreaSelectorSkinType::Tattoo, true, "VTP-"},  {TattooAreaSelectorSkinType::Body, true, "VTPB"},
+        {TattooAreaSelectorSkinType::Tattoo, false, "VTPB"}, {TattooAreaSelectorSkinType::Visible, false, "VTPB"},
+        {TattooAreaSelectorSkinType::Body, false, "VTP-"},   {TattooAreaSelectorSkinType::Body, true, "VTPB"},
+        {TattooAreaSelectorSkinType::All, false, "---B"},
+    };
+    for (const auto& st : steps) {
+        EventBus::OnSkinStateChanged.Raise(st.type, st.active);
+        EXPECT_EQ(states(), st.after) << EnumName(st.type) << (st.active ? " on" : " off");
+    }
+}
+
+TEST_F(BodyPartTest, AWorkModelThatFailsToLoadLogsOneLineAndTheLevelGoesOn) {
+    ConfirmArea(1, 0);
+    // An area the content has no model for.
+    static int area = 99;
+    EventBus::OnTattooAreaNumberGetted.SubscribeFunction(&area, &AnswerArea);
+    VisitorBodyPartForTattooSelector* visitor = MakeVisitor(true);
+    h.ClearLogs();
+    EventBus::OnTattooNumberSetted.Raise(1, 1, 1);
+    h.Step(2);
+    EventBus::OnTattooAreaNumberGetted.UnsubscribeFunction(&area, &AnswerArea);
+    EXPECT_EQ(selector().currentBodyForTattoo(), nullptr);
+    EXPECT_EQ(h.LogCount("Body_For_Tattoo/Girl/99.prefab"), 1u);
+    EXPECT_EQ(h.Logs().size(), 1u);
+
+    // The later steps of the level find no model and carry on.
+    EventBus::OnSkinStateChanged.Raise(TattooAreaSelectorSkinType::Body, true);
+    EventBus::OnBodyPartForTattooTextureSaved.Raise();
+    EventBus::OnVisitorBodyPartForTattooTextureLoaded.Raise();
+    EventBus::OnVisitorBodyPartForTattooShowed.Raise();
+    EventBus::OnSkinStateChanged.Raise(TattooAreaSelectorSkinType::All, false);
+    h.Step(2);
+    EXPECT_FALSE(std::filesystem::exists(*engine::PaintableTexture::PathFor(TattooAreaSelector::BODY_PART_TEXTURE_NAME)));
+    EXPECT_EQ(visitor->currentBodyPartWithTattoo(), nullptr);
+    EXPECT_FALSE(selector()._tattooAreaParent->activeSelf());
+}
+
+TEST_F(BodyPartTest, ThePaintedSkinTravelsFromTheWorkModelToTheVisitorAndBack) {
+    ConfirmArea(1, 1);
+    VisitorBodyPartForTattooSelector* visitor = MakeVisitor(true);
+    ASSERT_NE(visitor, nullptr);
+    EventBus::OnTattooNumberSetted.Raise(1, 1, 1);
+    EventBus::OnVisitorBodyPartForTattooSetted.Raise();
+    h.Step(2);
+    engine::PaintableTexture* work = selector().currentBodyForTattoo();
+    engine::PaintableTexture* part = visitor->currentBodyPartWithTattoo();
+    ASSERT_TRUE(work && part);
+    EXPECT_FALSE(part->gameObject()->activeSelf());
+
+    EventBus::OnSkinStateChanged.Raise(TattooAreaSelectorSkinType::Body, true);
+    engine::PaintDab dab;
+    dab.x = 200;
+    dab.y = 180;
+    dab.radiusX = dab.radiusY = 40;
+    dab.color = engine::Color(0.1f, 0.2f, 0.8f);
+    ASSERT_TRUE(work->Stamp(dab));
+    const engine::Image painted = work->texture()->image();
+    ASSERT_NE(painted.pixels, part->texture()->image().pixels);
+
+    EventBus::OnVisitorBodyPartForTattooShowed.Raise();
+    EventBus::OnBodyPartForTattooTextureSaved.Raise();
+    EventBus::OnVisitorBodyPartForTattooTextureLoaded.Raise();
+    EventBus::OnSkinStateChanged.Raise(TattooAreaSelectorSkinType::Body, false);
+    EXPECT_TRUE(std::filesystem::exists(*engine::PaintableTexture::PathFor("body_part_for_tattoo")));
+    EXPECT_TRUE(part->gameObject()->activeSelf());
+    EXPECT_FALSE(work->gameObject()->activeSelf());
+    EXPECT_EQ(part->texture()->image().width, painted.width);
+    EXPECT_EQ(part->texture()->image().pixels, painted.pixels) << "the visitor wears the painted skin";
+
+    EventBus::OnVisitorBodyPartForTattooHided.Raise();
+    EXPECT_FALSE(part->gameObject()->activeSelf());
+    EXPECT_EQ(part->texture()->image().pixels, part->initialImage().pixels);
+}
+
+}  // namespace
