@@ -268,17 +268,7 @@ void UiRenderer::DrawText(const Text& t) {
         float w = _fonts.Measure(line, px);
         float x = col3 == 0 ? r.x : col3 == 1 ? r.center().x - w / 2 : r.xMax() - w;
         float lineTop = top - static_cast<float>(lineH) * static_cast<float>(li);
-        for (uint32_t cp : FontAtlas::DecodeUtf8(line)) {
-            const FontAtlas::Glyph& g = _fonts.Get(cp, px);
-            if (g.width > 0 && g.height > 0) {
-                float gx = std::round(x + static_cast<float>(g.left));
-                float gyTop = std::round(lineTop - static_cast<float>(_fonts.Ascent(px) - g.top));
-                Vector3 q[4] = {{gx, gyTop - g.height, 0}, {gx + g.width, gyTop - g.height, 0}, {gx + g.width, gyTop, 0}, {gx, gyTop, 0}};
-                float uv[8] = {g.u0, g.v1, g.u1, g.v1, g.u1, g.v0, g.u0, g.v0};
-                _batch.Quad(tex, q, uv, col);
-            }
-            x += static_cast<float>(g.advance);
-        }
+        Glyphs(tex, line, x, lineTop, px, col);
     }
 }
 
@@ -306,12 +296,18 @@ void UiRenderer::Label(const std::string& text, Rect r, int px, Color c, int ali
     unsigned tex = _textures.Get(_fonts.texture());
     float x = align == 0 ? r.x : align == 1 ? r.center().x - w / 2 : r.xMax() - w;
     float lineTop = r.center().y + static_cast<float>(_fonts.LineHeight(px)) / 2;
-    for (uint32_t cp : FontAtlas::DecodeUtf8(text)) {
+    Glyphs(tex, text, x, lineTop, px, c);
+}
+
+void UiRenderer::Glyphs(unsigned tex, const std::string& line, float x, float lineTop, int px, Color c) {
+    const float ascent = static_cast<float>(_fonts.Ascent(px));
+    for (uint32_t cp : FontAtlas::DecodeUtf8(line)) {
         const FontAtlas::Glyph& g = _fonts.Get(cp, px);
         if (g.width > 0 && g.height > 0) {
             float gx = std::round(x + static_cast<float>(g.left));
-            float gyTop = std::round(lineTop - static_cast<float>(_fonts.Ascent(px) - g.top));
-            Vector3 q[4] = {{gx, gyTop - g.height, 0}, {gx + g.width, gyTop - g.height, 0}, {gx + g.width, gyTop, 0}, {gx, gyTop, 0}};
+            float gyTop = std::round(lineTop - (ascent - static_cast<float>(g.top)));
+            float gw = static_cast<float>(g.width), gh = static_cast<float>(g.height);
+            Vector3 q[4] = {{gx, gyTop - gh, 0}, {gx + gw, gyTop - gh, 0}, {gx + gw, gyTop, 0}, {gx, gyTop, 0}};
             float uv[8] = {g.u0, g.v1, g.u1, g.v1, g.u1, g.v0, g.u0, g.v0};
             _batch.Quad(tex, q, uv, c);
         }

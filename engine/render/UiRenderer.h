@@ -36,6 +36,8 @@ private:
     void DrawImage(const ui::Image& image);
     void DrawText(const ui::Text& text);
     void ApplyMask(const ui::Graphic& g, int width, int height);
+    // One line of text from the glyph atlas, its pen starting at x under the line's top.
+    void Glyphs(unsigned texture, const std::string& line, float x, float lineTop, int pixelSize, Color c);
 
     GpuTextures& _textures;
     FontAtlas& _fonts;

@@ -40,13 +40,5 @@ std::optional<AreaCatalogData> AreaCatalogData::FromJson(const nlohmann::json& j
 }
 
 std::shared_ptr<AreaCatalogData> AreaCatalogData::LoadFile(const std::filesystem::path& file) {
-    std::string error;
-    auto j = JsonFields::ReadFile(file, error);
-    std::optional<AreaCatalogData> c;
-    if (j) c = FromJson(*j, error);
-    if (!c) {
-        engine::Log::Error("Area catalogue {} {}", file.string(), error);
-        return nullptr;
-    }
-    return std::make_shared<AreaCatalogData>(std::move(*c));
+    return JsonFields::Load<AreaCatalogData>(file, "Area catalogue");
 }

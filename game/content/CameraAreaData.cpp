@@ -35,13 +35,5 @@ std::optional<CameraAreaData> CameraAreaData::FromJson(const nlohmann::json& j, 
 }
 
 std::shared_ptr<CameraAreaData> CameraAreaData::LoadFile(const std::filesystem::path& file) {
-    std::string error;
-    auto j = JsonFields::ReadFile(file, error);
-    std::optional<CameraAreaData> c;
-    if (j) c = FromJson(*j, error);
-    if (!c) {
-        engine::Log::Error("Area camera asset {} {}", file.string(), error);
-        return nullptr;
-    }
-    return std::make_shared<CameraAreaData>(std::move(*c));
+    return JsonFields::Load<CameraAreaData>(file, "Area camera asset");
 }

@@ -1,6 +1,7 @@
 #include "game/content/JsonFields.h"
 
 #include "engine/core/Files.h"
+#include "engine/core/Log.h"
 
 std::optional<nlohmann::json> JsonFields::ReadFile(const std::filesystem::path& file, std::string& error) {
     auto text = engine::Files::Read(file);
@@ -14,4 +15,8 @@ std::optional<nlohmann::json> JsonFields::ReadFile(const std::filesystem::path& 
         return std::nullopt;
     }
     return j;
+}
+
+void JsonFields::LogLoadFailure(const char* what, const std::filesystem::path& file, const std::string& error) {
+    engine::Log::Error("{} {} {}", what, file.string(), error);
 }

@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -38,4 +39,20 @@ struct JsonFields {
     }
     // Parses a file as JSON, or nothing with the reason in `error`.
     static std::optional<json> ReadFile(const std::filesystem::path& file, std::string& error);
+
+    // Reads a content file into T through T::FromJson; on failure logs "<what> <file> <reason>"
+    // once and gives null.
+    template <class T>
+    static std::shared_ptr<T> Load(const std::filesystem::path& file, const char* what) {
+        std::string error;
+        auto j = ReadFile(file, error);
+        std::optional<T> value;
+        if (j) value = T::FromJson(*j, error);
+        if (!value) {
+            LogLoadFailure(what, file, error);
+            return nullptr;
+        }
+        return std::make_shared<T>(std::move(*value));
+    }
+    static void LogLoadFailure(const char* what, const std::filesystem::path& file, const std::string& error);
 };

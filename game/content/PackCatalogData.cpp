@@ -42,15 +42,7 @@ std::optional<PackCatalogData> PackCatalogData::FromJson(const nlohmann::json& j
 }
 
 std::shared_ptr<PackCatalogData> PackCatalogData::LoadFile(const std::filesystem::path& file) {
-    std::string error;
-    auto j = JsonFields::ReadFile(file, error);
-    std::optional<PackCatalogData> c;
-    if (j) c = FromJson(*j, error);
-    if (!c) {
-        engine::Log::Error("Tattoo catalogue {} {}", file.string(), error);
-        return nullptr;
-    }
-    return std::make_shared<PackCatalogData>(std::move(*c));
+    return JsonFields::Load<PackCatalogData>(file, "Tattoo catalogue");
 }
 
 const PackCatalogData::Pack* PackCatalogData::FindPack(int number) const {

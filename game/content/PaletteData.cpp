@@ -50,15 +50,7 @@ std::optional<PaletteData> PaletteData::FromJson(const nlohmann::json& j, std::s
 }
 
 std::shared_ptr<PaletteData> PaletteData::LoadFile(const std::filesystem::path& file) {
-    std::string error;
-    auto j = JsonFields::ReadFile(file, error);
-    std::optional<PaletteData> p;
-    if (j) p = FromJson(*j, error);
-    if (!p) {
-        engine::Log::Error("Colour palette {} {}", file.string(), error);
-        return nullptr;
-    }
-    return std::make_shared<PaletteData>(std::move(*p));
+    return JsonFields::Load<PaletteData>(file, "Colour palette");
 }
 
 const PaletteData::ItemStart* PaletteData::Find(const std::string& packNames, int colorIndex) const {
