@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "engine/assets/Assets.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -20,7 +22,9 @@
 #include "engine/ui/Text.h"
 #include "game/library/foundation/Locale.h"
 #include "game/library/foundation/LocaleText.h"
+#include "game/audio/Audio.h"
 #include "game/cameras/CameraSceneInstaller.h"
+#include "game/content/ContentKeys.h"
 #include "game/content/ContentLoaders.h"
 #include "game/content/ContentTemplates.h"
 #include "game/ads/AdsInvoker.h"
@@ -93,7 +97,33 @@ ui::Text* Label(GameObject* parent, const char* sid, float size, engine::Color c
     return text;
 }
 
+// A clip of the generated content by key, or null (logged by the loader) when it is missing.
+std::shared_ptr<engine::AudioClip> Clip(const std::string& key) {
+    auto file = engine::Assets::ResolveFile(key);
+    return file ? engine::AudioClip::LoadFile(*file, key) : nullptr;
+}
+
+// The game's sound router with its clip tables and the background music, for the whole run.
+void BuildAudio() {
+    GameObject* go = Inactive("Audio");
+    auto* audio = go->AddComponent<Audio>();
+    auto* music = GameObject::Create("BackgroundMusic", go)->AddComponent<engine::AudioSource>();
+    music->playOnAwake = false;
+    music->loop = true;
+    music->clip = Clip(ContentKeys::Music());
+    audio->_backgroundMusicAudioSource = music;
+    for (size_t i = 0; i < ContentKeys::ToolSounds().size(); ++i) audio->_toolsClips.push_back(Clip(ContentKeys::ToolSound(static_cast<int>(i))));
+    for (size_t i = 0; i < ContentKeys::EffectSounds().size(); ++i)
+        audio->_effectsClips.push_back(Clip(ContentKeys::EffectSound(static_cast<int>(i))));
+    for (size_t i = 0; i < ContentKeys::EmotionSounds().size(); ++i) {
+        audio->_girlEmptionsClips.push_back(Clip(ContentKeys::EmotionSound(true, static_cast<int>(i))));
+        audio->_boyEmotionsClips.push_back(Clip(ContentKeys::EmotionSound(false, static_cast<int>(i))));
+    }
+    go->SetActive(true);
+}
+
 void BuildStartupScene(engine::Scene&) {
+    BuildAudio();
     // The texts of the chosen language, for the whole run.
     GameObject* locale = GameObject::Create("Locale");
     engine::Object::DontDestroyOnLoad(locale);

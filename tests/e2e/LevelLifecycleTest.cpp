@@ -12,6 +12,10 @@
 #include "engine/platform/AdNetwork.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/testing/Harness.h"
+#include "engine/audio/AudioOutput.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/scene3d/Camera.h"
+#include "game/content/ContentKeys.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/AdsManager.h"
@@ -70,6 +74,18 @@ TEST_F(Level, TheHeadlessGameReachesTheStartScreenOfLevelOne) {
     ASSERT_TRUE(h.RunUntil([&] { return h.LogContains("Start screen shown (level 1)"); }, 20));
     EXPECT_TRUE(AdsManager::Ready());
     EXPECT_FALSE(StageActive("TattooAreaSelectionStage"));
+}
+
+TEST_F(Level, MusicPlaysFromTheStartAndTheStartScreenSitsInTheSalon) {
+    ASSERT_TRUE(h.RunUntil([&] { return h.LogContains("Start screen shown (level 1)"); }, 20));
+    auto* recorder = engine::AudioOutput::recorder();
+    ASSERT_NE(recorder, nullptr);
+    EXPECT_TRUE(recorder->IsPlaying(ContentKeys::Music())) << "the background loop plays";
+    EXPECT_NE(engine::Camera::main(), nullptr) << "the salon's camera shows the scene";
+    EXPECT_NE(engine::GameObject::Find("Girl_Visitor(Clone)") ? engine::GameObject::Find("Girl_Visitor(Clone)")
+                                                               : engine::GameObject::Find("Boy_Visitor(Clone)"),
+              nullptr)
+        << "the level's visitor is there";
 }
 
 TEST_F(Level, ADoubleTapOnStartStartsTheLevelOnce) {
