@@ -192,10 +192,10 @@ void BuildStartScreen(GameObject* canvas) {
     Label(start->gameObject(), "SID_START", 64);
     start->SetLocalScale({0, 0, 1});
 
-    ui::RectTransform* album = Widget("AlbumButton", screen, {1.0f, 0.6f}, {200, 0}, {220, 150});
+    ui::RectTransform* album = Widget("AlbumButton", screen, {1.0f, 0.6f}, {200, 0}, {150, 150});
     Panel(album->gameObject(), engine::Color(0.16f, 0.55f, 0.6f, 1));
     album->gameObject()->AddComponent<ui::Button>();
-    Label(album->gameObject(), "SID_ALBUM", 40);
+    Label(album->gameObject(), "SID_ALBUM", 34);
     album->SetLocalScale({0, 0, 1});
 
     ui::RectTransform* money = Widget("MoneyPanel", screen, {0.5f, 0.95f}, {0, 0}, {420, 110});
