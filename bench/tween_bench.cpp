@@ -78,14 +78,20 @@ void StartTweens(std::vector<float>& targets) {
     }
 }
 
+// The same tweens on the plain floats themselves (no accessors).
+void StartTweensDirect(std::vector<float>& targets) {
+    for (size_t i = 0; i < targets.size(); ++i)
+        Tweens::To(&targets[i], 1.0f, DurationOf(i)).SetEase(kMix[i % kMixCount]).SetLoops(-1, LoopType::Yoyo);
+}
+
 // Advancing N tweens for one frame, timed alone; the hand loop over its own copy of the targets
 // is timed in the same iteration, and the counters give both and their ratio.
-void BM_AdvanceVsHandLoop(benchmark::State& state) {
+void AdvanceVsHandLoop(benchmark::State& state, void (*start)(std::vector<float>&)) {
     const size_t n = static_cast<size_t>(state.range(0));
     Tweens::KillAll();
     Tweens::Update(0, 0);
     std::vector<float> viaTweens(n, 0), viaHand(n, 0);
-    StartTweens(viaTweens);
+    start(viaTweens);
     HandLoop hand;
     hand.Init(viaHand);
     double tweenSeconds = 0, handSeconds = 0;
@@ -113,7 +119,10 @@ void BM_AdvanceVsHandLoop(benchmark::State& state) {
     Tweens::KillAll();
     Tweens::Update(0, 0);
 }
+void BM_AdvanceVsHandLoop(benchmark::State& state) { AdvanceVsHandLoop(state, StartTweensDirect); }
+void BM_AdvanceAccessorsVsHandLoop(benchmark::State& state) { AdvanceVsHandLoop(state, StartTweens); }
 BENCHMARK(BM_AdvanceVsHandLoop)->Arg(1000)->Arg(64000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdvanceAccessorsVsHandLoop)->Arg(1000)->Arg(64000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Starting 10,000 tweens (accessors, ease, loops, a completion callback) and killing them all.
 void BM_StartAndKill10k(benchmark::State& state) {

@@ -1,6 +1,7 @@
 #include "engine/tween/Ease.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -8,6 +9,30 @@ namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
 constexpr float kHalfPi = kPi * 0.5f;
+constexpr double kPiD = 3.14159265358979323846;
+
+// sin for |x| <= pi/2 (a little beyond is fine): the odd series to x^13 in double, within 1e-9
+// there, far below a float's step. The eases call it instead of the library's sin and cos,
+// which dominated the frame cost of many tweens.
+inline double SinCore(double x) {
+    // Evaluated in pairs (Estrin's scheme) to keep the chain of dependent multiplies short.
+    const double y = x * x, y2 = y * y, y4 = y2 * y2;
+    const double a = 1 - y * (1.0 / 6), b = 1.0 / 120 - y * (1.0 / 5040);
+    const double c = 1.0 / 362880 - y * (1.0 / 39916800), d = 1.0 / 6227020800.0;
+    return x * (a + y2 * b + y4 * (c + y2 * d));
+}
+
+// sin of any float argument: reduced by whole multiples of pi first.
+inline float Sin(float x) {
+    const double xd = x;
+    if (!(std::fabs(xd) < 1e6)) return std::sin(x);  // huge or NaN: the library's own reduction
+    const auto k = static_cast<int64_t>(xd * (1 / kPiD) + (xd >= 0 ? 0.5 : -0.5));
+    const double s = SinCore(xd - static_cast<double>(k) * kPiD);
+    return static_cast<float>((k & 1) ? -s : s);
+}
+
+// cos for x in 0..pi, the range the sine eases use.
+inline float CosHalfTurn(float x) { return static_cast<float>(SinCore(kPiD / 2 - static_cast<double>(x))); }
 
 float OutBounce(float t) {
     if (t < 1 / 2.75f) return 7.5625f * t * t;
@@ -36,7 +61,7 @@ float InElastic(float t, float a, float p) {
         s = p / (2 * kPi) * std::asin(1 / a);
     }
     t -= 1;
-    return -(a * std::exp2(10 * t) * std::sin((t - s) * (2 * kPi) / p));
+    return -(a * std::exp2(10 * t) * Sin((t - s) * (2 * kPi) / p));
 }
 
 float OutElastic(float t, float a, float p) {
@@ -50,7 +75,7 @@ float OutElastic(float t, float a, float p) {
     } else {
         s = p / (2 * kPi) * std::asin(1 / a);
     }
-    return a * std::exp2(-10 * t) * std::sin((t - s) * (2 * kPi) / p) + 1;
+    return a * std::exp2(-10 * t) * Sin((t - s) * (2 * kPi) / p) + 1;
 }
 
 float InOutElastic(float t, float a, float p) {
@@ -65,54 +90,17 @@ float InOutElastic(float t, float a, float p) {
         s = p / (2 * kPi) * std::asin(1 / a);
     }
     t = t * 2 - 1;
-    if (t < 0) return -0.5f * (a * std::exp2(10 * t) * std::sin((t - s) * (2 * kPi) / p));
-    return a * std::exp2(-10 * t) * std::sin((t - s) * (2 * kPi) / p) * 0.5f + 1;
+    if (t < 0) return -0.5f * (a * std::exp2(10 * t) * Sin((t - s) * (2 * kPi) / p));
+    return a * std::exp2(-10 * t) * Sin((t - s) * (2 * kPi) / p) * 0.5f + 1;
 }
 
 }  // namespace
 
-float EaseCurve::Evaluate(Ease ease, float t, float s, float period) {
-    if (!(t > 0)) t = 0;  // also maps NaN to the start
-    if (t > 1) t = 1;
+float EaseCurve::EvaluateCurved(Ease ease, float t, float s, float period) {
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InSine: return 1 - std::cos(t * kHalfPi);
-        case Ease::OutSine: return std::sin(t * kHalfPi);
-        case Ease::InOutSine: return -0.5f * (std::cos(kPi * t) - 1);
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return -t * (t - 2);
-        case Ease::InOutQuad:
-            return t < 0.5f ? 2 * t * t : -2 * t * t + 4 * t - 1;
-        case Ease::InCubic: return t * t * t;
-        case Ease::OutCubic: {
-            float u = t - 1;
-            return u * u * u + 1;
-        }
-        case Ease::InOutCubic: {
-            if (t < 0.5f) return 4 * t * t * t;
-            float u = 2 * t - 2;
-            return 0.5f * u * u * u + 1;
-        }
-        case Ease::InQuart: return t * t * t * t;
-        case Ease::OutQuart: {
-            float u = t - 1;
-            return 1 - u * u * u * u;
-        }
-        case Ease::InOutQuart: {
-            if (t < 0.5f) return 8 * t * t * t * t;
-            float u = t - 1;
-            return 1 - 8 * u * u * u * u;
-        }
-        case Ease::InQuint: return t * t * t * t * t;
-        case Ease::OutQuint: {
-            float u = t - 1;
-            return u * u * u * u * u + 1;
-        }
-        case Ease::InOutQuint: {
-            if (t < 0.5f) return 16 * t * t * t * t * t;
-            float u = 2 * t - 2;
-            return 0.5f * u * u * u * u * u + 1;
-        }
+        case Ease::InSine: return 1 - CosHalfTurn(t * kHalfPi);
+        case Ease::OutSine: return static_cast<float>(SinCore(static_cast<double>(t * kHalfPi)));
+        case Ease::InOutSine: return -0.5f * (CosHalfTurn(kPi * t) - 1);
         case Ease::InExpo: return t == 0 ? 0 : (t == 1 ? 1 : std::exp2(10 * (t - 1)));
         case Ease::OutExpo: return t == 1 ? 1 : 1 - std::exp2(-10 * t);
         case Ease::InOutExpo:
@@ -128,18 +116,6 @@ float EaseCurve::Evaluate(Ease ease, float t, float s, float period) {
             float u = 2 * t - 2;
             return 0.5f * (std::sqrt(1 - u * u) + 1);
         }
-        case Ease::InBack: return t * t * ((s + 1) * t - s);
-        case Ease::OutBack: {
-            float u = t - 1;
-            return u * u * ((s + 1) * u + s) + 1;
-        }
-        case Ease::InOutBack: {
-            float k = s * 1.525f;
-            float u = t * 2;
-            if (u < 1) return 0.5f * (u * u * ((k + 1) * u - k));
-            u -= 2;
-            return 0.5f * (u * u * ((k + 1) * u + k) + 2);
-        }
         // Elastic's amplitude shares the overshoot slot; Back's default there means "automatic".
         case Ease::InElastic: return InElastic(t, s == kDefaultOvershoot ? 0 : s, period);
         case Ease::OutElastic: return OutElastic(t, s == kDefaultOvershoot ? 0 : s, period);
@@ -148,8 +124,8 @@ float EaseCurve::Evaluate(Ease ease, float t, float s, float period) {
         case Ease::OutBounce: return OutBounce(t);
         case Ease::InOutBounce:
             return t < 0.5f ? (1 - OutBounce(1 - 2 * t)) * 0.5f : OutBounce(2 * t - 1) * 0.5f + 0.5f;
+        default: return t;  // the polynomial eases are evaluated inline
     }
-    return t;
 }
 
 const char* EaseCurve::Name(Ease ease) {

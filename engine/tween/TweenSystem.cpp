@@ -194,6 +194,7 @@ void TweenSystem::Release(uint32_t i) {
         c.items.clear();
     }
     h.flags = 0;
+    h.direct = nullptr;
     c.getter = std::monostate{};
     setter(i) = std::monostate{};
     c.onStart = nullptr;
@@ -297,7 +298,7 @@ void TweenSystem::ApplyFrom(uint32_t i) {
     if (h.kind == Kind::Punch || h.kind == Kind::Shake || h.kind == Kind::Path) return;  // no end value to start from
     Cold& c = cold(i);
     Vec4 cur;
-    bool ok = std::visit(
+    bool ok = h.direct ? (cur = Pack(*h.direct), true) : std::visit(
         [&](auto& g) -> bool {
             using G = std::decay_t<decltype(g)>;
             if constexpr (std::is_same_v<G, std::monostate>) {
@@ -337,7 +338,8 @@ void TweenSystem::Startup(uint32_t i) {
         c.seqPos = -1;
     } else if (h.kind != Kind::Call && !(h.flags & kFromApplied)) {
         Vec4 cur{};
-        std::visit(
+        if (h.direct) cur = Pack(*h.direct);
+        else std::visit(
             [&](auto& g) {
                 using G = std::decay_t<decltype(g)>;
                 if constexpr (!std::is_same_v<G, std::monostate>) {
@@ -417,8 +419,9 @@ inline bool TweenSystem::AdvanceFloat(Hot& h, float dt) {
         offset = static_cast<float>(loop);
     }
     const float e = h.ease == Ease::Linear ? t : EaseCurve::Evaluate(h.ease, t, h.easeA, h.easeB);
-    auto& set = *std::get_if<std::function<void(float)>>(&h.setter);
-    set(h.start.x + h.change.x * (e + offset));
+    const float v = h.start.x + h.change.x * (e + offset);
+    if (h.direct) *h.direct = v;
+    else (*std::get_if<std::function<void(float)>>(&h.setter))(v);
     return true;
 }
 
@@ -538,7 +541,8 @@ void TweenSystem::Apply(uint32_t i, float e, float offset, float linear) {
         case Kind::Value:
             switch (h.type) {
                 case Type::Float:
-                    if (auto* f = std::get_if<std::function<void(float)>>(&set)) (*f)(h.start.x + h.change.x * k);
+                    if (h.direct) *h.direct = h.start.x + h.change.x * k;
+                    else if (auto* f = std::get_if<std::function<void(float)>>(&set)) (*f)(h.start.x + h.change.x * k);
                     return;
                 case Type::Vector2:
                     if (auto* f = std::get_if<std::function<void(Vector2)>>(&set))

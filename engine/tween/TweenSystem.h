@@ -38,7 +38,7 @@ public:
         kHasOnStep = 1u << 13,
         kHasOnComplete = 1u << 14,
         kHasOnKill = 1u << 15,
-        kSetterSet = 1u << 16,   // the setter holds a callable
+        kSetterSet = 1u << 16,   // the setter holds a callable (or `direct` is set)
     };
 
     struct Vec4 {
@@ -51,14 +51,17 @@ public:
                                    std::function<void(Vector3)>, std::function<void(Color)>,
                                    std::function<void(Quaternion)>>;
 
-    // Data read every frame, with the setter: one stream for the frame loop.
-    struct Hot {
+    // Data read every frame, with the setter: one stream for the frame loop. Ordered and aligned
+    // so that a float tween's frame (through `direct`) reads a single cache line: everything up
+    // to start.x and change.x lies in the first 64 bytes.
+    struct alignas(64) Hot {
+        double elapsed = 0;       // playing time since start, loops included
+        float* direct = nullptr;  // a float tween on a plain float: read and written here, no callables
         uint32_t flags = 0;
         Ease ease = kDefaultEase;
         LoopType loopType = LoopType::Restart;
         Kind kind = Kind::Value;
         Type type = Type::None;
-        double elapsed = 0;  // playing time since start, loops included
         float duration = 0;  // one step
         int loops = 1;       // -1: endless
         int completedLoops = 0;

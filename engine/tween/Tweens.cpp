@@ -35,6 +35,14 @@ Tween Make(TS::Kind kind, TS::Type type, std::function<T()>&& getter, std::funct
 Tween Tweens::To(Getter<float> g, Setter<float> s, float end, float d) {
     return Make<float>(TS::Kind::Value, TS::Type::Float, std::move(g), std::move(s), Pack(end), d);
 }
+Tween Tweens::To(float* target, float end, float d) {
+    Tween t = TS::Create(TS::Kind::Value, TS::Type::Float, d);
+    TS::Hot& h = TS::hot(t.index());
+    h.direct = target;
+    if (target) h.flags |= TS::kSetterSet;
+    TS::cold(t.index()).end = Pack(end);
+    return t;
+}
 Tween Tweens::To(Getter<Vector2> g, Setter<Vector2> s, Vector2 end, float d) {
     return Make<Vector2>(TS::Kind::Value, TS::Type::Vector2, std::move(g), std::move(s), Pack(end), d);
 }

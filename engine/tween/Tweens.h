@@ -25,6 +25,10 @@ public:
 
     // A value from what `getter` reads when the tween starts to `end`, written through `setter`.
     static Tween To(Getter<float> getter, Setter<float> setter, float end, float duration);
+    // A plain float read at start and written every frame, without callables (the cheapest
+    // tween). `target` must outlive the tween: give it SetTarget(owner) when the float lives in
+    // an object that can be destroyed first.
+    static Tween To(float* target, float end, float duration);
     static Tween To(Getter<Vector2> getter, Setter<Vector2> setter, Vector2 end, float duration);
     static Tween To(Getter<Vector3> getter, Setter<Vector3> setter, Vector3 end, float duration);
     static Tween To(Getter<Color> getter, Setter<Color> setter, Color end, float duration);

@@ -71,3 +71,25 @@ TEST(Ease, BounceNeverLeavesTheRange) {
 TEST(Ease, TheDefaultEaseIsOutQuad) { EXPECT_EQ(engine::kDefaultEase, Ease::OutQuad); }
 
 }  // namespace
+
+namespace {
+// The sine and elastic eases use their own sine; they must match the library's to float precision.
+TEST(Ease, TrigonometricEasesMatchTheLibrarysSine) {
+    constexpr float kPi = 3.14159265358979323846f;
+    auto elasticIn = [](float t, float p) {
+        if (t <= 0 || t >= 1) return t <= 0 ? 0.0f : 1.0f;
+        float s = p / 4;
+        t -= 1;
+        return -(std::exp2(10 * t) * std::sin((t - s) * (2 * kPi) / p));
+    };
+    for (int k = 0; k <= 1000; ++k) {
+        float t = static_cast<float>(k) / 1000.0f;
+        EXPECT_NEAR(EaseCurve::Evaluate(Ease::InSine, t), 1 - std::cos(t * kPi / 2), 2e-7f) << t;
+        EXPECT_NEAR(EaseCurve::Evaluate(Ease::OutSine, t), std::sin(t * kPi / 2), 2e-7f) << t;
+        EXPECT_NEAR(EaseCurve::Evaluate(Ease::InOutSine, t), -0.5f * (std::cos(kPi * t) - 1), 2e-7f) << t;
+        EXPECT_NEAR(EaseCurve::Evaluate(Ease::InElastic, t), elasticIn(t, 0.3f), 2e-6f) << t;
+        // A tiny period makes large sine arguments.
+        EXPECT_NEAR(EaseCurve::Evaluate(Ease::InElastic, t, 0, 0.001f), elasticIn(t, 0.001f), 2e-6f) << t;
+    }
+}
+}  // namespace

@@ -331,6 +331,54 @@ TEST(Tween, EveryTweenIsForgottenWhenTheEngineStops) {
     EXPECT_EQ(Tweens::ActiveCount(), 0u);
 }
 
+// A tween on a plain float must play exactly like the same tween through accessors.
+TEST(Tween, APlainFloatTargetPlaysLikeAccessors) {
+    struct Case {
+        const char* name;
+        void (*setup)(Tween&);
+    };
+    const Case cases[] = {
+        {"ease", [](Tween& t) { t.SetEase(Ease::OutBack); }},
+        {"yoyo", [](Tween& t) { t.SetEase(Ease::InOutSine).SetLoops(3, LoopType::Yoyo); }},
+        {"incremental", [](Tween& t) { t.SetEase(Ease::Linear).SetLoops(2, LoopType::Incremental); }},
+        {"delay+relative", [](Tween& t) { t.SetEase(Ease::InElastic).SetDelay(0.1f).SetRelative(); }},
+        {"from", [](Tween& t) { t.SetEase(Ease::OutBounce).From(); }},
+    };
+    for (const Case& c : cases) {
+        engine::testing::Harness h;
+        Probe p;
+        p.value = 1;
+        float plain = 1;
+        Tween a = p.To(5, 0.3f);
+        Tween b = Tweens::To(&plain, 5, 0.3f);
+        c.setup(a);
+        c.setup(b);
+        for (int f = 0; f < 70; ++f) {
+            h.Step(1);
+            ASSERT_FLOAT_EQ(plain, p.value) << c.name << " frame " << f;
+            ASSERT_EQ(a.IsActive(), b.IsActive()) << c.name << " frame " << f;
+        }
+        EXPECT_FALSE(b.IsActive()) << c.name;
+    }
+}
+
+TEST(Tween, APlainFloatTargetStopsWithItsOwner) {
+    engine::testing::Harness h;
+    float plain = 0;
+    GameObject* owner = GameObject::Create("owner");
+    Tween t = Tweens::To(&plain, 1, 1.0f).SetTarget(owner);
+    h.Step(3);
+    float seen = plain;
+    EXPECT_GT(seen, 0);
+    Object::DestroyImmediate(owner);
+    h.Step(3);
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_EQ(plain, seen);
+    Tween none = Tweens::To(static_cast<float*>(nullptr), 1, 0.1f);  // nothing to write: plays out harmlessly
+    h.Step(10);
+    EXPECT_FALSE(none.IsActive());
+}
+
 TEST(TransformTweens, MoveEachAxisAloneAndScale) {
     engine::testing::Harness h;
     GameObject* parent = GameObject::Create("parent");
