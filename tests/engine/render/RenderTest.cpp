@@ -134,3 +134,22 @@ TEST(Render, OnlyTheChangedRectangleOfATextureIsUploaded) {
     gl.renderer->RenderFrame();
     EXPECT_EQ(gl.renderer->uploadedBytesLastFrame(), 0u);
 }
+
+TEST(Render, ATinySurfaceStillDrawsAndCaptures) {
+    engine::testing::Harness h;
+    Offscreen gl(1, 1);
+    if (!gl.device) GTEST_SKIP() << "no GL surface on this machine";
+    GameObject* camGo = GameObject::Create("Main Camera");
+    camGo->SetTag("MainCamera");
+    camGo->AddComponent<Camera>();
+    GameObject* canvasGo = GameObject::Create("Canvas");
+    canvasGo->AddComponent<ui::Canvas>();
+    GameObject* label = GameObject::Create("Label", canvasGo);
+    AddRect(label)->SetSizeDelta({400, 100});
+    label->AddComponent<ui::Text>()->SetText("1 x 1");
+    h.Step(3);
+    auto tex = ScreenCapture::CaptureScreenshotAsTexture();
+    ASSERT_TRUE(tex);
+    EXPECT_EQ(tex->width(), 1);
+    EXPECT_EQ(tex->height(), 1);
+}
