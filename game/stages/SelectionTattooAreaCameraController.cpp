@@ -147,7 +147,19 @@ void SelectionTattooAreaCameraController::MoveToPosition(int index) {
     if (index < 0 || index >= static_cast<int>(_cameraPositions.size()) ||
         index >= static_cast<int>(_tiltValues.size()) || index >= static_cast<int>(_panValues.size()))
         return;
-    const auto i = static_cast<size_t>(index);
+    FrameArea(static_cast<size_t>(index), true, [](SelectionTattooAreaCameraController& c) { c.ShowFrame(); });
+    _currentCameraPositionIndex = index;
+    _currentTattooAreaNumber = index + 1;
+    // A number asked for earlier belonged to another area: convert this one afresh when asked.
+    _isTattooAreaNumberConverted = false;
+    UpdateArrowButtons();
+    if (_counterText) _counterText->SetText(fmt::format("{}/{}", index + 1, _cameraPositions.size()));
+}
+
+// Moves the camera to area i's place and tweens tilt and pan there; `afterTilt` runs once the
+// tilt has arrived. With `zeroPanKeeps`, an area whose pan is 0 keeps the pan it was reached with.
+void SelectionTattooAreaCameraController::FrameArea(size_t i, bool zeroPanKeeps,
+                                                    void (*afterTilt)(SelectionTattooAreaCameraController&)) {
     if (_virtualCamera) {
         Transform* camera = _virtualCamera->transform();
         Tweens::Kill(camera);
@@ -157,40 +169,30 @@ void SelectionTattooAreaCameraController::MoveToPosition(int index) {
     _cameraPanTween.Kill();
     _targetTiltValue = _tiltValues[i];
     _targetPanValue = _panValues[i];
-
     Ref<SelectionTattooAreaCameraController> self = this;
     Ref<engine::CameraRecomposer> recomposer = _cameraRecomposer;
     const float tilt = _targetTiltValue, pan = _targetPanValue;
-    _cameraTiltTween =
-        Tweens::To([self] { return self ? self->_previousTiltValue : 0.0f; },
-                   [recomposer](float v) {
-                       if (recomposer) recomposer->tilt = v;
-                   },
-                   tilt, _cameraMovementSpeed)
-            .SetTarget(this)
-            .OnComplete([self, tilt] {
-                if (!self) return;
-                self->_previousTiltValue = tilt;
-                self->ShowFrame();
-            });
-    // An area whose pan is 0 keeps the pan it was reached with.
-    if (pan != 0) {
-        _cameraPanTween = Tweens::To([self] { return self ? self->_previousPanValue : 0.0f; },
-                                     [recomposer](float v) {
-                                         if (recomposer) recomposer->pan = v;
-                                     },
-                                     pan, _cameraMovementSpeed)
-                              .SetTarget(this)
-                              .OnComplete([self, pan] {
-                                  if (self) self->_previousPanValue = pan;
-                              });
-    }
-    _currentCameraPositionIndex = index;
-    _currentTattooAreaNumber = index + 1;
-    // A number asked for earlier belonged to another area: convert this one afresh when asked.
-    _isTattooAreaNumberConverted = false;
-    UpdateArrowButtons();
-    if (_counterText) _counterText->SetText(fmt::format("{}/{}", index + 1, _cameraPositions.size()));
+    _cameraTiltTween = Tweens::To([self] { return self ? self->_previousTiltValue : 0.0f; },
+                                  [recomposer](float v) {
+                                      if (recomposer) recomposer->tilt = v;
+                                  },
+                                  tilt, _cameraMovementSpeed)
+                           .SetTarget(this)
+                           .OnComplete([self, tilt, afterTilt] {
+                               if (!self) return;
+                               self->_previousTiltValue = tilt;
+                               afterTilt(*self.get());
+                           });
+    if (zeroPanKeeps && pan == 0) return;
+    _cameraPanTween = Tweens::To([self] { return self ? self->_previousPanValue : 0.0f; },
+                                 [recomposer](float v) {
+                                     if (recomposer) recomposer->pan = v;
+                                 },
+                                 pan, _cameraMovementSpeed)
+                          .SetTarget(this)
+                          .OnComplete([self, pan] {
+                              if (self) self->_previousPanValue = pan;
+                          });
 }
 
 void SelectionTattooAreaCameraController::ShowFrame() {
@@ -319,42 +321,12 @@ void SelectionTattooAreaCameraController::EnableCameraForFinalPresentation() {
     const int index = _currentCameraPositionIndex;
     if (_finalCameraProperties && index >= 0 && index < static_cast<int>(_cameraPositions.size()) &&
         index < static_cast<int>(_tiltValues.size()) && index < static_cast<int>(_panValues.size())) {
-        const auto i = static_cast<size_t>(index);
-        if (_virtualCamera) {
-            Transform* camera = _virtualCamera->transform();
-            Tweens::Kill(camera);
-            TransformTweens::LocalMove(camera, _cameraPositions[i], _cameraMovementSpeed);
-        }
-        _cameraTiltTween.Kill();
-        _cameraPanTween.Kill();
-        _targetTiltValue = _tiltValues[i];
-        _targetPanValue = _panValues[i];
-        Ref<SelectionTattooAreaCameraController> self = this;
-        Ref<engine::CameraRecomposer> recomposer = _cameraRecomposer;
-        const float tilt = _targetTiltValue, pan = _targetPanValue;
-        _cameraTiltTween = Tweens::To([self] { return self ? self->_previousTiltValue : 0.0f; },
-                                      [recomposer](float v) {
-                                          if (recomposer) recomposer->tilt = v;
-                                      },
-                                      tilt, _cameraMovementSpeed)
-                               .SetTarget(this)
-                               .OnComplete([self, tilt] {
-                                   if (!self) return;
-                                   self->_previousTiltValue = tilt;
-                                   if (Transform* frame = self->_areaBordersRect.get()) {
-                                       Tweens::Kill(frame);
-                                       TransformTweens::Scale(frame, 1.1f, 0.15f);
-                                   }
-                               });
-        _cameraPanTween = Tweens::To([self] { return self ? self->_previousPanValue : 0.0f; },
-                                     [recomposer](float v) {
-                                         if (recomposer) recomposer->pan = v;
-                                     },
-                                     pan, _cameraMovementSpeed)
-                              .SetTarget(this)
-                              .OnComplete([self, pan] {
-                                  if (self) self->_previousPanValue = pan;
-                              });
+        FrameArea(static_cast<size_t>(index), false, [](SelectionTattooAreaCameraController& c) {
+            if (Transform* frame = c._areaBordersRect.get()) {
+                Tweens::Kill(frame);
+                TransformTweens::Scale(frame, 1.1f, 0.15f);
+            }
+        });
     }
     if (_cameraRecomposer) _cameraRecomposer->SetEnabled(true);
     EventBus::OnCameraSetted.Raise(CameraSelectorType::Tattoo_Area_Selection);

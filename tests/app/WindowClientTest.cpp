@@ -71,8 +71,12 @@ TEST(WindowClient, AWindowUnderXvfbDrawsAFrameThatIsNotBlank) {
     if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     TempDir dir;
     fs::path shot = dir.path / "start.png";
-    int rc = RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1080x1920x24", kGame, "--seconds", "8", "--window", "540x960",
-                  "--data-dir", (dir.path / "data").string(), "--screenshot", shot.string(), "--log-level", "warning"},
+    // Ends once the start screen has been up for a moment, however slowly a busy machine draws.
+    fs::path script = dir.path / "until-start.txt";
+    ASSERT_TRUE(engine::Files::WriteAtomic(script, "on log \"Start screen shown (level 1)\" +2 quit\n"));
+    int rc = RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1080x1920x24", kGame, "--seconds", "60", "--window", "540x960",
+                  "--data-dir", (dir.path / "data").string(), "--screenshot", shot.string(), "--script", script.string(),
+                  "--log-level", "warning"},
                  kEnv);
     ASSERT_EQ(rc, 0);
     auto img = engine::PngCodec::ReadFile(shot);
@@ -85,8 +89,10 @@ TEST(WindowClient, AWindowUnderXvfbDrawsAFrameThatIsNotBlank) {
 TEST(WindowClient, AScriptedTapOnTheStartButtonStartsTheLevelInTheWindow) {
     if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     TempDir dir;
-    int rc = RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1080x1920x24", kGame, "--seconds", "10", "--tap-start",
-                         "--data-dir", (dir.path / "data").string(), "--log-level", "info"},
+    fs::path script = dir.path / "until-stage.txt";
+    ASSERT_TRUE(engine::Files::WriteAtomic(script, "on log \"Stage 0 started\" +0.2 quit\n"));
+    int rc = RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1080x1920x24", kGame, "--seconds", "60", "--tap-start",
+                         "--script", script.string(), "--data-dir", (dir.path / "data").string(), "--log-level", "info"},
                         kEnv);
     ASSERT_EQ(rc, 0);
     auto log = engine::Files::Read(dir.path / "data" / "logs" / "tattoo-salon.log").value_or("");
