@@ -48,18 +48,21 @@ float OutBounce(float t) {
     return 7.5625f * t * t + 0.984375f;
 }
 
+// Phase shift of an elastic ease; raises an amplitude below 1 to 1, as the curve needs.
+float ElasticShift(float& a, float p) {
+    if (a < 1) {
+        a = 1;
+        return p / 4;
+    }
+    return p / (2 * kPi) * std::asin(1 / a);
+}
+
 // Elastic with amplitude `a` (at least 1) and period `p`; `t` runs 0..1.
 float InElastic(float t, float a, float p) {
     if (t <= 0) return 0;
     if (t >= 1) return 1;
     if (p <= 0) p = 0.3f;
-    float s;
-    if (a < 1) {
-        a = 1;
-        s = p / 4;
-    } else {
-        s = p / (2 * kPi) * std::asin(1 / a);
-    }
+    const float s = ElasticShift(a, p);
     t -= 1;
     return -(a * std::exp2(10 * t) * Sin((t - s) * (2 * kPi) / p));
 }
@@ -68,13 +71,7 @@ float OutElastic(float t, float a, float p) {
     if (t <= 0) return 0;
     if (t >= 1) return 1;
     if (p <= 0) p = 0.3f;
-    float s;
-    if (a < 1) {
-        a = 1;
-        s = p / 4;
-    } else {
-        s = p / (2 * kPi) * std::asin(1 / a);
-    }
+    const float s = ElasticShift(a, p);
     return a * std::exp2(-10 * t) * Sin((t - s) * (2 * kPi) / p) + 1;
 }
 
@@ -82,13 +79,7 @@ float InOutElastic(float t, float a, float p) {
     if (t <= 0) return 0;
     if (t >= 1) return 1;
     if (p <= 0) p = 0.3f * 1.5f;
-    float s;
-    if (a < 1) {
-        a = 1;
-        s = p / 4;
-    } else {
-        s = p / (2 * kPi) * std::asin(1 / a);
-    }
+    const float s = ElasticShift(a, p);
     t = t * 2 - 1;
     if (t < 0) return -0.5f * (a * std::exp2(10 * t) * Sin((t - s) * (2 * kPi) / p));
     return a * std::exp2(-10 * t) * Sin((t - s) * (2 * kPi) / p) * 0.5f + 1;

@@ -96,14 +96,20 @@ void Press(Vector2 pos) {
     if (down) Execute<IPointerDownHandler>(down, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
 }
 
-void Move(Vector2 pos) {
+// The finger moved to `pos`: position and delta updated, and what is under it now.
+GameObject* Follow(PointerEventData& e, Vector2 pos) {
     State& s = S();
-    PointerEventData& e = const_cast<PointerEventData&>(EventSystem::pointer());
     e.position = pos;
     e.delta = pos - s.last;
     s.last = pos;
     GameObject* hit = EventSystem::RaycastTop(pos);
     e.pointerCurrentRaycast = hit;
+    return hit;
+}
+
+void Move(Vector2 pos) {
+    PointerEventData& e = const_cast<PointerEventData&>(EventSystem::pointer());
+    GameObject* hit = Follow(e, pos);
     UpdateHover(hit, e);
     GameObject* drag = e.pointerDrag.get();
     if (drag && !e.dragging && (pos - e.pressPosition).magnitude() >= EventSystem::dragThreshold()) {
@@ -122,13 +128,8 @@ void Move(Vector2 pos) {
 }
 
 void Release(Vector2 pos) {
-    State& s = S();
     PointerEventData& e = const_cast<PointerEventData&>(EventSystem::pointer());
-    e.position = pos;
-    e.delta = pos - s.last;
-    s.last = pos;
-    GameObject* hit = EventSystem::RaycastTop(pos);
-    e.pointerCurrentRaycast = hit;
+    GameObject* hit = Follow(e, pos);
     GameObject* press = e.pointerPress.get();
     if (press) Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
     press = e.pointerPress.get();
@@ -143,7 +144,7 @@ void Release(Vector2 pos) {
     UpdateHover(nullptr, e);  // a lifted finger leaves everything
     e.pointerPress = nullptr;
     e.pointerDrag = nullptr;
-    s.pressed = false;
+    S().pressed = false;
 }
 
 }  // namespace
