@@ -1,13 +1,16 @@
 #include "app/ScriptPlayer.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Files.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/WallClock.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -41,7 +44,8 @@ bool Number(const std::string& s, double& out) {
     try {
         size_t used = 0;
         out = std::stod(s, &used);
-        return used == s.size();
+        // Plain decimal numbers a float can hold: no "inf", "nan" or hexadecimal forms.
+        return used == s.size() && std::isfinite(out) && std::fabs(out) <= 3.4e38 && s.find_first_of("xX") == std::string::npos;
     } catch (...) {
         return false;
     }
@@ -143,6 +147,14 @@ std::vector<ScriptPlayer::Line> ScriptPlayer::Parse(const std::string& text, std
                 continue;
             }
             l.widget = w[i];
+        } else if (a == "advance-clock") {
+            l.action = ActionKind::AdvanceClock;
+            double secs = 0;
+            if (rest != 1 || !Number(w[i], secs) || secs < 0) {
+                fail("advance-clock needs SECONDS (0 or more)");
+                continue;
+            }
+            l.seconds = secs;
         } else if (a == "pause" || a == "resume" || a == "quit") {
             l.action = a == "pause" ? ActionKind::Pause : a == "resume" ? ActionKind::Resume : ActionKind::Quit;
             if (rest != 0) {
@@ -159,15 +171,14 @@ std::vector<ScriptPlayer::Line> ScriptPlayer::Parse(const std::string& text, std
 }
 
 std::optional<std::vector<ScriptPlayer::Line>> ScriptPlayer::LoadFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) {
+    // A regular file within the script size limit (a FIFO, a device or a folder is refused).
+    auto text = engine::Files::Read(file, engine::FileKind::Script);
+    if (!text) {
         engine::Log::Error("Script '{}' cannot be read", file.string());
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
     std::vector<std::string> errors;
-    auto lines = Parse(ss.str(), &errors);
+    auto lines = Parse(*text, &errors);
     for (const auto& e : errors) engine::Log::Error("Script '{}' {}; the line is skipped", file.string(), e);
     return lines;
 }
@@ -220,8 +231,13 @@ struct ScriptPlayer::State {
         }
     }
 
+    double pausedTotal = 0;  // script time that passed while the app was paused
+
+    // Script time: game time, plus the time spent paused (when game time stands still).
+    double Now() const { return engine::Time::timeAsDouble() + pausedTotal; }
+
     void Run(const Line& l) {
-        const double now = engine::Time::timeAsDouble();
+        const double now = Now();
         lastRun = now;
         switch (l.action) {
             case ActionKind::Press: engine::Input::QueuePress(l.point); break;
@@ -250,12 +266,19 @@ struct ScriptPlayer::State {
             case ActionKind::Pause: engine::Application::SetPaused(true); break;
             case ActionKind::Resume: engine::Application::SetPaused(false); break;
             case ActionKind::Quit: engine::Application::Quit(); break;
+            case ActionKind::AdvanceClock: {
+                // Hours or days pass on the wall and UTC clocks without a frame being run.
+                const auto by = std::chrono::duration_cast<engine::WallClock::TimePoint::duration>(
+                    std::chrono::duration<double>(l.seconds));
+                engine::WallClock::Set(engine::WallClock::UtcNow() + by);
+                break;
+            }
         }
         engine::Log::Info("Script line {} done", l.number);
     }
 
     void Tick() {
-        const double now = engine::Time::timeAsDouble();
+        const double now = Now();
         if (swipe.active) {
             const double t = swipe.duration > 0 ? (now - swipe.start) / swipe.duration : 1.0;
             if (t >= 1.0) {
@@ -292,6 +315,21 @@ void ScriptPlayer::Start() {
     State* s = _s.get();
     s->hook = engine::Engine::AddHook(engine::FramePhase::PostFrame, [s] { s->Tick(); });
     s->Tick();
+}
+
+void ScriptPlayer::TickWhilePaused(double seconds) {
+    _s->pausedTotal += seconds;
+    _s->Tick();
+}
+
+size_t ScriptPlayer::total() const { return _s->lines.size(); }
+
+bool ScriptPlayer::ReportUnrun() const {
+    if (finished()) return true;
+    const size_t left = _s->lines.size() - _s->next;
+    engine::Log::Warning("Script: {} of {} line(s) not run when the run ended (waiting at line {})", left,
+                         _s->lines.size(), _s->lines[_s->next].number);
+    return false;
 }
 
 bool ScriptPlayer::finished() const { return _s->next >= _s->lines.size() && !_s->swipe.active; }

@@ -12,7 +12,7 @@
 class ScriptPlayer {
 public:
     enum class AnchorKind { At, After, Event, Log };
-    enum class ActionKind { Press, Move, Release, Swipe, Tap, Pause, Resume, Quit };
+    enum class ActionKind { Press, Move, Release, Swipe, Tap, Pause, Resume, Quit, AdvanceClock };
 
     struct Line {
         int number = 0;  // in the file, for messages
@@ -26,6 +26,7 @@ public:
         float length = 0;        // swipe, pixels
         double duration = 0;     // swipe, seconds
         std::string widget;      // tap
+        double seconds = 0;      // advance-clock
     };
 
     // Parses the text; every bad line is described in `errors` (and left out).
@@ -41,6 +42,14 @@ public:
     void Start();
     bool finished() const;
     size_t executed() const;
+    size_t total() const;
+
+    // While the app is paused no frames run; the run's loop calls this instead, so that the lines
+    // after a `pause` (a `resume`, say) still come due. `seconds` of script time pass.
+    void TickWhilePaused(double seconds);
+
+    // One log line when lines were left unrun at the end of the run; true when all ran.
+    bool ReportUnrun() const;
 
 private:
     struct State;

@@ -1,17 +1,24 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <fstream>
+#include <iostream>
 
 #include "app/AppOptions.h"
 #include "app/HeadlessRun.h"
+#include "app/LibScript.h"
+#include "app/PlatformSettings.h"
 #include "app/WindowClient.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ForcedDraws.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
 #include "game/content/ContentValidator.h"
+#include "game/core/ForcedDrawNames.h"
 #include "game/scenes/GameScenes.h"
 
 #ifndef TS_VERSION
@@ -28,6 +35,34 @@ engine::LogLevel ParseLevel(const std::string& s) {
     if (s == "warning") return engine::LogLevel::Warning;
     if (s == "error") return engine::LogLevel::Error;
     return engine::LogLevel::Info;
+}
+
+// Pins one named draw; an error text when the name or value is not usable.
+std::string ApplyForce(const std::string& spec) {
+    const size_t eq = spec.find('=');
+    if (eq == std::string::npos || eq == 0) return "use NAME=VALUE";
+    const std::string name = spec.substr(0, eq), value = spec.substr(eq + 1);
+    bool known = false;
+    for (const auto& n : kForcedDrawNames) known = known || n.name == name;
+    if (!known) {
+        std::string names;
+        for (const auto& n : kForcedDrawNames) names += (names.empty() ? "" : ", ") + std::string(n.name);
+        return "no draw named '" + name + "' (the names: " + names + ")";
+    }
+    int v = 0;
+    if (name == "visitor" && (value == "girl" || value == "boy")) {
+        v = value == "girl" ? 1 : 0;
+    } else {
+        size_t used = 0;
+        try {
+            v = std::stoi(value, &used);
+        } catch (...) {
+            used = 0;
+        }
+        if (used == 0 || used != value.size()) return "the value '" + value + "' is not a whole number";
+    }
+    engine::ForcedDraws::Force(name, v);
+    return {};
 }
 
 }  // namespace
@@ -48,13 +83,33 @@ int main(int argc, char** argv) {
     cli.add_option("--step", o.step, "Headless frame step in seconds")->check(CLI::PositiveNumber);
     cli.add_flag("--tap-start", o.tapStart, "Press start as soon as the start screen is up");
     cli.add_option("--script", o.scriptFile, "Play a scripted-input file (see README: Scripted input)");
+    cli.add_option("--force", o.force, "NAME=VALUE: pin one named random draw (README lists the names); repeatable");
+    cli.add_option("--platform", o.platformFile, "JSON file of what the device answers (see README: Platform settings)");
+    cli.add_option("--trace-assets", o.traceAssets, "Write every asset key the game requests, in order, loaded or missing");
+    cli.add_flag("--strict-script", o.strictScript, "Exit 4 when lines of the script were left unrun at the end");
+    cli.add_option("--lib-script", o.libScript, "Run a JSON-lines file of calls into the in-house library, answers on stdout, then exit (see README: Library script)");
     cli.add_option("--ads", o.adsFile, "Settings of the ad simulator (JSON: fill, latencies, failures, SDK key...)");
     cli.add_option("--window", o.window, "Window size WxH (default 540x960)");
     cli.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame before exiting (with --seconds)");
+    cli.add_flag("--autoplay", o.autoplay, "Play automatically through the real input path (see README: Autoplay)");
+    cli.add_option("--levels", o.levels, "With --autoplay: levels to play, then exit 0");
+    cli.add_option("--miss", o.miss, "With --autoplay: swipe windows of each level to let expire");
+    cli.add_option("--miss-windows", o.missWindows, "With --autoplay: which windows to miss, i,j,... (from 1)");
+    cli.add_option("--area", o.area, "With --autoplay: the body area to choose (from 1)");
+    cli.add_option("--pick", o.pick, "With --autoplay: PACK/NUMBER of the tattoo to choose");
+    cli.add_option("--money", o.money, "With --autoplay: plain or x3 (through the rewarded ad)");
+    cli.add_flag("--buy", o.buy, "With --autoplay: buy the next locked pack when the money allows");
     bool validateContent = false;
     cli.add_flag("--validate-content", validateContent, "Check the generated content, print each violation, then exit");
     CLI11_PARSE(cli, argc, argv);
+    if (o.autoplay) {
+        AutoplayOptions checked;
+        if (std::string why = AutoplayFromOptions(o, checked); !why.empty()) {
+            std::fprintf(stderr, "%s\n", why.c_str());
+            return 2;
+        }
+    }
     if (validateContent) {
         const std::string dir = o.contentDir.empty() ? std::string(TS_CONTENT_DIR) : o.contentDir;
         const auto violations = ContentValidator::RunForGame(dir);
@@ -63,15 +118,35 @@ int main(int argc, char** argv) {
         return violations.empty() ? 0 : 1;
     }
 
+    for (const auto& f : o.force) {
+        if (std::string why = ApplyForce(f); !why.empty()) {
+            std::fprintf(stderr, "--force %s: %s\n", f.c_str(), why.c_str());
+            return 2;
+        }
+    }
+    std::optional<PlatformSettings> platform;
+    if (!o.platformFile.empty()) {
+        std::string why;
+        platform = PlatformSettings::Load(o.platformFile, why);
+        if (!platform) {
+            std::fprintf(stderr, "%s\n", why.c_str());
+            return 2;
+        }
+    }
+
     engine::EngineConfig cfg;
+    cfg.appName = "tattoo-salon";
+    cfg.appTitle = "Tattoo Salon";
     cfg.dataDir = o.dataDir;
     cfg.contentDir = o.contentDir.empty() ? std::string(TS_CONTENT_DIR) : o.contentDir;
     cfg.seed = o.seed;
-    cfg.version = TS_VERSION;
+    cfg.version = platform && platform->versionText ? *platform->versionText : std::string(TS_VERSION);
     cfg.headless = o.headless;
     cfg.fixedStep = o.headless ? o.step : 0.0;  // the window runs on the real clock
     engine::Log::SetMinimumLevel(ParseLevel(o.logLevel));
+    engine::Engine::HandleQuitSignals();  // closing by signal saves, as closing the window does
     engine::Engine::Init(cfg);
+    if (!engine::Engine::IsInitialized()) return 3;  // another game holds the data folder
     if (!o.clock.empty()) {
         auto t = engine::WallClock::Parse(o.clock);
         if (!t) {
@@ -81,6 +156,26 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (platform) platform->Apply();
+    if (!o.libScript.empty()) {
+        // The library calls run in the started engine, without the game's scenes.
+        const int libRc = LibScript::RunFile(o.libScript, std::cout);
+        engine::Engine::Shutdown();
+        return libRc;
+    }
+    std::ofstream assetTrace;
+    if (!o.traceAssets.empty()) {
+        assetTrace.open(o.traceAssets, std::ios::trunc);
+        if (!assetTrace) {
+            engine::Log::Error("--trace-assets '{}' cannot be written", o.traceAssets);
+            engine::Engine::Shutdown();
+            return 2;
+        }
+        engine::Assets::SetTrace([&assetTrace](const std::string& key, bool loaded) {
+            assetTrace << key << (loaded ? " loaded" : " missing") << '\n';
+            assetTrace.flush();
+        });
+    }
     game::RegisterGameScenes();
     if (!engine::SceneManager::LoadScene(0)) {
         engine::Log::Error("No first scene is registered; nothing to run");
@@ -99,23 +194,29 @@ int main(int argc, char** argv) {
         wo.height = 960;
     }
     WindowClient client;
-    // Headless runs get a GL surface only when they must draw (a screenshot).
-    bool drawn = (!o.headless || !o.screenshot.empty()) && client.Open(wo);
-    if (drawn) {
+    // A headless run draws only when something asks for a frame (the photo, a screenshot); the
+    // window draws every frame. Without any GL surface a headless run still plays, photo-less.
+    bool drawn = client.Open(wo);
+    if (drawn && !o.headless) {
         ApplyAdsSettings(o);
         bool failed = false;
         auto player = StartScriptedInput(o, &failed);
+        auto autoplay = failed ? nullptr : StartAutoplay(o);
         rc = failed ? 2 : client.Run();
+        if (autoplay && rc == 0) rc = FinishAutoplay(*autoplay, o);
+        if (player && !player->ReportUnrun() && o.strictScript && rc == 0) rc = 4;
     } else {
         if (!o.headless) engine::Log::Error("No window could be opened; running headless instead");
+        else if (!drawn) engine::Log::Warning("No offscreen GL surface: photos and screenshots cannot be taken");
         rc = RunHeadless(o);
-        if (!o.screenshot.empty()) {
-            engine::Log::Error("No screenshot written to {}: nothing can be drawn here", o.screenshot);
-            rc = 1;
+        if (!o.screenshot.empty() && (!drawn || !client.SaveScreenshot(o.screenshot))) {
+            engine::Log::Error("No screenshot written to {}", o.screenshot);
+            if (rc == 0) rc = 1;
         }
     }
     engine::Log::Info("Stopped after {:.2f} s of game time and {} frames", engine::Time::realtimeSinceStartup(),
                       engine::Time::frameCount());
+    engine::Assets::SetTrace(nullptr);
     engine::Engine::Shutdown();
     return rc;
 }

@@ -2,14 +2,16 @@
 # Installs the Debian packages the project needs, when any is missing. Sourced by ./run and ./test.
 set -euo pipefail
 
+# What the build and the tests use: compilers and build tools, the test and benchmark libraries,
+# the libraries CMake requires, the font, and the virtual X server the window tests run under.
 TS_PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config git
+  build-essential cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
-  libepoxy-dev libegl-dev libgles-dev libgl-dev
+  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
+  libepoxy-dev
   libspdlog-dev libfmt-dev nlohmann-json3-dev libcli11-dev
   libpng-dev zlib1g-dev libcairo2-dev libsndfile1-dev libgmp-dev
-  fonts-dejavu-core xvfb xauth xdotool
+  fonts-dejavu-core xvfb xauth
 )
 
 ts_missing_packages() {

@@ -49,7 +49,7 @@ std::shared_ptr<void> LoadBuiltIn(const std::string& key, std::type_index type, 
         auto img = PngCodec::ReadFile(file);
         return img ? std::make_shared<Image>(std::move(*img)) : nullptr;
     }
-    auto text = Files::Read(file);
+    auto text = Files::Read(file, FileKind::ContentJson);
     if (!text) {
         Log::Error("Asset '{}': cannot read {}", key, file.string());
         return nullptr;
@@ -71,9 +71,21 @@ bool IsBuiltInType(std::type_index t) {
     return t == typeid(Image) || t == typeid(nlohmann::json) || t == typeid(TextAsset) || t == typeid(std::string);
 }
 
+// Every completed request, in order, for --trace-assets.
+std::function<void(const std::string&, bool)>& Trace() {
+    static std::function<void(const std::string&, bool)> trace;
+    return trace;
+}
+
 void Fail(AssetLoadState& s, const std::string& why) {
     Log::Error("{}", why);
+    if (Trace()) Trace()(s.key, false);
     s.Complete(AsyncOperationStatus::Failed);
+}
+
+void Succeed(AssetLoadState& s) {
+    if (Trace()) Trace()(s.key, true);
+    s.Complete(AsyncOperationStatus::Succeeded);
 }
 
 void Finish(Pending& p) {
@@ -85,7 +97,7 @@ void Finish(Pending& p) {
         if (!tmpl) return Fail(s, "Asset key '" + key + "' is not a known template");
         if (!p.instantiate) {
             s.object = tmpl;
-            return s.Complete(AsyncOperationStatus::Succeeded);
+            return Succeed(s);
         }
         Transform* parent = p.parent.get();
         if (p.hadParent && !parent) return Fail(s, "Instantiating '" + key + "': its parent was destroyed");
@@ -93,18 +105,18 @@ void Finish(Pending& p) {
         if (!inst) return Fail(s, "Instantiating '" + key + "' failed");
         s.object = inst;
         s.isInstance = true;
-        return s.Complete(AsyncOperationStatus::Succeeded);
+        return Succeed(s);
     }
     auto& st = A();
     auto mem = st.memory.find({key, p.type});
     if (mem != st.memory.end()) {
         s.asset = mem->second;
-        return s.Complete(AsyncOperationStatus::Succeeded);
+        return Succeed(s);
     }
     if (auto c = st.cache.find({key, p.type}); c != st.cache.end())
         if (auto live = c->second.lock()) {
             s.asset = live;
-            return s.Complete(AsyncOperationStatus::Succeeded);
+            return Succeed(s);
         }
     auto file = Assets::ResolveFile(key);
     if (!file) return Fail(s, "Asset key '" + key + "' leads outside the content folder; refused");
@@ -117,10 +129,12 @@ void Finish(Pending& p) {
     if (!asset) return Fail(s, "Asset '" + key + "' failed to load");
     st.cache[{key, p.type}] = asset;
     s.asset = std::move(asset);
-    s.Complete(AsyncOperationStatus::Succeeded);
+    Succeed(s);
 }
 
 }  // namespace
+
+void Assets::SetTrace(std::function<void(const std::string& key, bool loaded)> trace) { Trace() = std::move(trace); }
 
 void ReleaseAssetLoad(AssetLoadState& s) {
     s.released = true;

@@ -49,6 +49,8 @@ public:
 
     // Engine internals.
     static void Process();  // start of each frame: completes loads requested in earlier frames
+    // Called with every requested key as its load completes (in request order), loaded or not.
+    static void SetTrace(std::function<void(const std::string& key, bool loaded)> trace);
     static void Clear();
     static size_t PendingCount();
 

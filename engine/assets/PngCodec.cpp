@@ -30,7 +30,7 @@ void WriteToString(png_structp png, png_bytep data, png_size_t length) {
 void NoFlush(png_structp) {}
 void OnError(png_structp png, png_const_charp msg) {
     auto* why = static_cast<std::string*>(png_get_error_ptr(png));
-    if (why) *why = msg;
+    if (why && why->empty()) *why = msg;  // a reason set before the error call is kept
     png_longjmp(png, 1);
 }
 void OnWarning(png_structp, png_const_charp) {}
@@ -66,6 +66,12 @@ std::optional<Image> PngCodec::Decode(std::string_view bytes, const std::string&
     png_read_info(png, info);
     png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
     if (w == 0 || h == 0 || w > 16384 || h > 16384) png_error(png, "unsupported size");
+    // A small file may announce a huge picture: refuse it before its pixels are allocated.
+    if (static_cast<uint64_t>(w) * h > kMaxPixels) {
+        why = std::to_string(w) + " x " + std::to_string(h) + " is over the limit of " + std::to_string(kMaxPixels) +
+              " pixels";
+        png_error(png, "too many pixels");
+    }
     int colorType = png_get_color_type(png, info);
     int depth = png_get_bit_depth(png, info);
     if (depth == 16) png_set_strip_16(png);
@@ -86,7 +92,7 @@ std::optional<Image> PngCodec::Decode(std::string_view bytes, const std::string&
 }
 
 std::optional<Image> PngCodec::ReadFile(const std::filesystem::path& path) {
-    auto bytes = Files::Read(path);
+    auto bytes = Files::Read(path, FileKind::Png);
     if (!bytes) {
         Log::Error("Cannot read image {}", path.string());
         return std::nullopt;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -24,6 +25,8 @@ public:
             return o;
         }
     };
+    // The most pixels a decoded picture may hold (64 MiB of RGBA).
+    static constexpr uint64_t kMaxPixels = 4096ull * 4096ull;
     static std::optional<Image> Decode(std::string_view bytes, const std::string& what = "image");
     static std::optional<Image> ReadFile(const std::filesystem::path& path);
     static std::optional<std::string> Encode(const Image& image, const WriteOptions& options);

@@ -23,7 +23,7 @@ std::optional<std::string> Resources::LoadText(const std::string& name) {
         auto file = Files::ResolveInside(root, name + suffix);
         if (!file) return std::nullopt;
         std::error_code ec;
-        if (std::filesystem::is_regular_file(*file, ec)) return Files::Read(*file);
+        if (std::filesystem::is_regular_file(*file, ec)) return Files::Read(*file, FileKind::ContentJson);
     }
     return std::nullopt;
 }

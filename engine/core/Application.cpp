@@ -6,11 +6,16 @@
 
 namespace engine {
 
-std::filesystem::path Application::DefaultDataPath() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "tattoo-salon";
+std::filesystem::path Application::DefaultDataPath(const std::string& name) {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / name;
     if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "tattoo-salon";
-    return std::filesystem::temp_directory_path() / "tattoo-salon";
+        return std::filesystem::path(home) / ".local" / "share" / name;
+    return std::filesystem::temp_directory_path() / name;
+}
+
+void Application::SetIdentity(std::string name, std::string title) {
+    s_name = name.empty() ? std::string("game") : std::move(name);
+    s_title = title.empty() ? s_name : std::move(title);
 }
 
 void Application::Configure(std::filesystem::path data, std::filesystem::path content, std::string version, bool headless) {

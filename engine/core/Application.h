@@ -12,6 +12,10 @@ public:
     // The folder asset keys resolve in (the generated content).
     static const std::filesystem::path& contentPath() { return s_contentPath; }
     static const std::string& version() { return s_version; }
+    // The application's name as the game passes it in: file and folder names ("my-game").
+    static const std::string& name() { return s_name; }
+    // The name a player reads (window title, notifications): "My Game".
+    static const std::string& title() { return s_title; }
     static bool isHeadless() { return s_headless; }
     static bool isFocused() { return s_focused; }
     static bool isPaused() { return s_paused; }
@@ -23,16 +27,21 @@ public:
     static void SetPaused(bool paused);
     static void SetFocused(bool focused);
 
-    // The default data folder: $XDG_DATA_HOME/tattoo-salon, else ~/.local/share/tattoo-salon.
-    static std::filesystem::path DefaultDataPath();
+    // The default data folder of an application named `name`: $XDG_DATA_HOME/<name>, else
+    // ~/.local/share/<name>.
+    static std::filesystem::path DefaultDataPath(const std::string& name);
+    static std::filesystem::path DefaultDataPath() { return DefaultDataPath(s_name); }
 
     // Engine internals.
     static void Configure(std::filesystem::path data, std::filesystem::path content, std::string version, bool headless);
+    static void SetIdentity(std::string name, std::string title);
 
 private:
     static inline std::filesystem::path s_dataPath;
     static inline std::filesystem::path s_contentPath;
     static inline std::string s_version;
+    static inline std::string s_name = "game";
+    static inline std::string s_title = "Game";
     static inline bool s_headless = true;
     static inline bool s_focused = true;
     static inline bool s_paused = false;

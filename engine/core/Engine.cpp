@@ -1,13 +1,21 @@
 #include "engine/core/Engine.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <vector>
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Component.h"
+#include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
@@ -54,7 +62,25 @@ struct EngineState {
     std::vector<Deferred> deferred;
     std::chrono::steady_clock::time_point lastFrame;
     bool firstFrame = true;
+    int dataLock = -1;  // holds the data folder's lock while running
 };
+
+volatile std::sig_atomic_t g_quitSignal = 0;
+
+extern "C" void OnQuitSignal(int sig) { g_quitSignal = sig; }
+
+// Takes the data folder's lock file; false when another running game holds it.
+bool LockDataFolder(const std::filesystem::path& dir, int& fd) {
+    const auto file = dir / (Application::name() + ".lock");
+    fd = Files::OpenForAppend(file, true);
+    if (fd < 0) return true;  // cannot lock (read-only folder...): run, as before
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    const int err = errno;
+    ::close(fd);
+    fd = -1;
+    if (err != EWOULDBLOCK) return true;
+    return false;
+}
 
 EngineState& E() {
     static EngineState s;
@@ -83,15 +109,22 @@ void Engine::Init(const EngineConfig& config) {
     ++s_generation;
     s_suppressLifecycle = 0;
 
+    Application::SetIdentity(config.appName, config.appTitle);
     std::filesystem::path data = config.dataDir.empty() ? Application::DefaultDataPath() : config.dataDir;
     std::filesystem::path content = config.contentDir.empty() ? std::filesystem::path(TS_CONTENT_DIR) : config.contentDir;
     std::error_code ec;
     std::filesystem::create_directories(data, ec);
     if (ec) Log::Error("Cannot create the data folder {}: {}", data.string(), ec.message());
     Application::Configure(data, content, config.version, config.headless);
+    if (config.lockDataDir && !LockDataFolder(data, e.dataLock)) {
+        Log::Error("Another {} is running on the data folder {}; close it first. This one exits", Application::name(),
+                   data.string());
+        Application::Quit();
+        return;
+    }
 
     Log::SetStderr(config.logToStderr);
-    Log::OpenFile(config.logToFile ? data / "logs" / "tattoo-salon.log" : std::filesystem::path{});
+    Log::OpenFile(config.logToFile ? data / "logs" / (Application::name() + ".log") : std::filesystem::path{});
     Time::Reset();
     Input::Reset();
     Screen::SetSize(config.screenWidth, config.screenHeight);
@@ -126,7 +159,18 @@ void Engine::Shutdown() {
     e.starts.clear();
     e.deferred.clear();
     Log::CloseFile();
+    if (e.dataLock >= 0) ::close(e.dataLock);
+    e.dataLock = -1;
     s_initialized = false;
+}
+
+void Engine::HandleQuitSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = OnQuitSignal;
+    sa.sa_flags = SA_RESETHAND;  // a second signal ends the process
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGTERM, &sa, nullptr);
+    ::sigaction(SIGINT, &sa, nullptr);
 }
 
 int Engine::AddHook(FramePhase phase, std::function<void()> fn, int order) {
@@ -258,6 +302,11 @@ void Engine::Step() {
 
 void Engine::StepWith(double delta) {
     if (!s_initialized) return;
+    if (const int sig = g_quitSignal) {
+        g_quitSignal = 0;
+        Log::Info("Signal {} received; saving and closing", sig);
+        Application::Quit();
+    }
     Time::Advance(delta);
     Input::Sample();
     RunHooks(FramePhase::Input);

@@ -18,7 +18,9 @@ class Object;
 enum class FramePhase { Input, Update, Routines, Tweens, LateUpdate, Cameras, Render, EndOfFrame, PostFrame };
 
 struct EngineConfig {
-    std::filesystem::path dataDir;     // empty: $XDG_DATA_HOME/tattoo-salon or ~/.local/share/...
+    std::string appName = "game";      // file and folder names: the data folder, the log, the store
+    std::string appTitle;              // what a player reads; empty: the name
+    std::filesystem::path dataDir;     // empty: $XDG_DATA_HOME/<appName> or ~/.local/share/<appName>
     std::filesystem::path contentDir;  // empty: the build's generated content folder
     std::optional<uint64_t> seed;      // empty: seeded from the clock
     double fixedStep = 0;              // > 0: every frame advances exactly this much
@@ -26,6 +28,7 @@ struct EngineConfig {
     bool logToStderr = true;
     bool logToFile = true;
     bool headless = true;
+    bool lockDataDir = true;           // one data folder, one running game
     int screenWidth = 1080;
     int screenHeight = 1920;
 };
@@ -34,9 +37,14 @@ struct EngineConfig {
 // systems hook into, deferred destruction and scene switches.
 class Engine {
 public:
+    // Starts the engine. When another running game holds the data folder, it logs so and stays
+    // uninitialised (IsInitialized() answers false): the caller exits.
     static void Init(const EngineConfig& config);
     static void Shutdown();
     static bool IsInitialized() { return s_initialized; }
+    // SIGTERM and SIGINT then close the app as a quit does: the loop ends and Shutdown saves.
+    // A second signal ends the process at once.
+    static void HandleQuitSignals();
     // Increases with every Init, so lazily-registered systems know to hook in again.
     static uint64_t generation() { return s_generation; }
     static const EngineConfig& config();

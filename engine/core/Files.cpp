@@ -1,12 +1,13 @@
 #include "engine/core/Files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Log.h"
 
@@ -14,21 +15,111 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-std::optional<std::string> Files::Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
+std::size_t Files::Limit(FileKind kind) {
+    constexpr std::size_t MiB = 1024 * 1024;
+    switch (kind) {
+        case FileKind::Prefs: return 8 * MiB;
+        case FileKind::Script: return 4 * MiB;
+        case FileKind::Settings: return 1 * MiB;
+        case FileKind::ContentJson: return 32 * MiB;
+        case FileKind::Png: return 64 * MiB;
+        case FileKind::Save: return 16 * MiB;
+        case FileKind::Any: break;
+    }
+    return 256 * MiB;
+}
+
+const char* Files::KindName(FileKind kind) {
+    switch (kind) {
+        case FileKind::Prefs: return "preference file";
+        case FileKind::Script: return "script";
+        case FileKind::Settings: return "settings file";
+        case FileKind::ContentJson: return "content file";
+        case FileKind::Png: return "image";
+        case FileKind::Save: return "save file";
+        case FileKind::Any: break;
+    }
+    return "file";
+}
+
+namespace {
+
+// Opens without blocking (a FIFO with no writer would block a plain open for ever) and answers the
+// descriptor only for a regular file.
+int OpenRegular(const fs::path& path, int flags, const char* what, bool logMissing, bool quiet = false) {
+    int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+    if (fd < 0) {
+        // A FIFO opened for writing with no reader answers ENXIO: it is special, not missing.
+        if (!quiet && (errno == ENXIO || logMissing))
+            Log::Error("Cannot open the {} {}: {}", what, path.string(), std::strerror(errno));
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (!quiet) Log::Error("The {} {} is not a regular file; not used", what, path.string());
+        errno = EINVAL;
+        return -1;
+    }
+    // Back to ordinary blocking reads and writes on the regular file.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+}  // namespace
+
+std::optional<std::string> Files::Read(const fs::path& path, FileKind kind) {
+    const char* what = KindName(kind);
+    int fd = OpenRegular(path, O_RDONLY, what, false);
+    if (fd < 0) return std::nullopt;
+    const std::size_t limit = Limit(kind);
+    struct stat st {};
+    ::fstat(fd, &st);
+    if (st.st_size < 0 || static_cast<std::size_t>(st.st_size) > limit) {
+        ::close(fd);
+        Log::Error("The {} {} is {} bytes, over the limit of {} bytes; not read", what, path.string(),
+                   static_cast<long long>(st.st_size), limit);
+        return std::nullopt;
+    }
+    std::string out;
+    out.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    for (;;) {
+        if (got == out.size()) {
+            // The file grew while it was read: keep going up to the limit.
+            if (out.size() > limit) break;
+            out.resize(std::min(limit + 1, std::max<std::size_t>(out.size() * 2, 4096)));
+        }
+        ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (got > limit) {
+        Log::Error("The {} {} grew over the limit of {} bytes; not read", what, path.string(), limit);
+        return std::nullopt;
+    }
+    out.resize(got);
+    return out;
+}
+
+int Files::OpenForAppend(const fs::path& path, bool quiet) {
+    return OpenRegular(path, O_WRONLY | O_APPEND | O_CREAT, "file", true, quiet);
 }
 
 bool Files::WriteAtomic(const fs::path& path, std::string_view data) {
     std::error_code ec;
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+    // A name no other writer (another thread, another process on the same folder) can be using.
+    static std::atomic<unsigned> counter{0};
     fs::path tmp = path;
-    tmp += ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         Log::Error("Cannot write {}: {}", tmp.string(), std::strerror(errno));
         return false;

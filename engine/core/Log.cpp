@@ -4,6 +4,12 @@
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -57,12 +63,15 @@ void Log::Write(LogLevel level, std::string_view message) {
     std::vector<Listener> listeners;
     {
         std::lock_guard lock(s.mutex);
-        if (level < s.minimum) return;
-        if (s.toStderr) {
-            if (!s.stderrLogger) s.stderrLogger = MakeStderr();
-            s.stderrLogger->log(ToSpd(level), "{}", message);
+        // The minimum level filters what is written out; listeners and the history (what scripts
+        // and tests anchor on) see every line.
+        if (level >= s.minimum) {
+            if (s.toStderr) {
+                if (!s.stderrLogger) s.stderrLogger = MakeStderr();
+                s.stderrLogger->log(ToSpd(level), "{}", message);
+            }
+            if (s.fileLogger) s.fileLogger->log(ToSpd(level), "{}", message);
         }
-        if (s.fileLogger) s.fileLogger->log(ToSpd(level), "{}", message);
         s.history.emplace_back(message);
         if (s.history.size() > kHistoryLimit) s.history.pop_front();
         for (auto& [id, l] : s.listeners) listeners.push_back(l);
@@ -70,14 +79,37 @@ void Log::Write(LogLevel level, std::string_view message) {
     for (auto& l : listeners) l(level, message);
 }
 
+std::filesystem::path Log::PreviousFilePath(const std::filesystem::path& path) {
+    auto previous = path;
+    previous.replace_filename(path.stem().string() + ".1" + path.extension().string());
+    return previous;
+}
+
 void Log::OpenFile(const std::filesystem::path& path) {
     auto& s = State();
-    std::lock_guard lock(s.mutex);
+    std::unique_lock lock(s.mutex);
     s.fileLogger.reset();
     s.filePath.clear();
     if (path.empty()) return;
+    auto refuse = [&](const std::string& why) {
+        if (!s.stderrLogger) s.stderrLogger = MakeStderr();
+        s.stderrLogger->error("Cannot open the log file {}: {}; logging to stderr only", path.string(), why);
+    };
     try {
         std::filesystem::create_directories(path.parent_path());
+        // Only a regular file is a log: opened without blocking, so a FIFO in its place cannot
+        // hang the start.
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+        if (fd < 0) return refuse(std::strerror(errno));
+        struct stat st {};
+        const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+        ::close(fd);
+        if (!regular) return refuse("not a regular file");
+        // The previous run's log is kept beside the new one (a crashed run's log survives a restart).
+        if (st.st_size > 0) {
+            std::error_code ec;
+            std::filesystem::rename(path, PreviousFilePath(path), ec);
+        }
         auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path.string(), true);
         s.fileLogger = std::make_shared<spdlog::logger>("file", sink);
         s.fileLogger->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
@@ -85,8 +117,7 @@ void Log::OpenFile(const std::filesystem::path& path) {
         s.fileLogger->flush_on(spdlog::level::trace);
         s.filePath = path;
     } catch (const std::exception& e) {
-        if (!s.stderrLogger) s.stderrLogger = MakeStderr();
-        s.stderrLogger->error("Cannot open the log file {}: {}; logging to stderr only", path.string(), e.what());
+        refuse(e.what());
     }
 }
 

@@ -38,8 +38,10 @@ public:
         Write(LogLevel::Error, fmt::format(f, std::forward<Args>(args)...));
     }
 
-    // Opens (or reopens) the log file; an empty path keeps only stderr and memory.
+    // Opens (or reopens) the log file; an empty path keeps only stderr and memory. A log left by
+    // the previous run is moved to PreviousFilePath first ("game.log" -> "game.1.log").
     static void OpenFile(const std::filesystem::path& path);
+    static std::filesystem::path PreviousFilePath(const std::filesystem::path& path);
     static void CloseFile();
     static std::filesystem::path FilePath();
     static void SetStderr(bool on);

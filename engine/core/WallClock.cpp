@@ -47,6 +47,7 @@ std::optional<WallClock::TimePoint> WallClock::Parse(const std::string& text) {
     if (n < 6 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 60)
         return std::nullopt;
     if (n == 7 && z != 'Z') return std::nullopt;
+    if (y < 1900 || y > 2200) return std::nullopt;  // within what the clock's nanosecond count holds
     std::tm tm{};
     tm.tm_year = y - 1900;
     tm.tm_mon = mo - 1;

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/paint/PaintSurface.h"
 #include "engine/paint/PaintableTexture.h"
 
 namespace engine {
@@ -17,6 +18,7 @@ ChangeCounter::ChangeCounter(const ChangeCounter& other)
       _kind(other._kind),
       _uv(other._uv),
       _maskTexture(other._maskTexture),
+      _regionMask(other._regionMask),
       _channel(other._channel) {}
 
 void ChangeCounter::SetPaintable(PaintableTexture* p) {
@@ -29,17 +31,34 @@ void ChangeCounter::SetPaintable(PaintableTexture* p) {
 
 PaintableTexture* ChangeCounter::paintable() const {
     if (PaintableTexture* p = _paintable.get()) return p;
-    return gameObject() ? GetComponentInParent<PaintableTexture>(true) : nullptr;
+    if (!gameObject()) return nullptr;
+    if (PaintableTexture* p = GetComponentInParent<PaintableTexture>(true)) return p;
+    const PaintMask* mask = _regionMask.get();
+    if (!mask || !mask->transform()) return nullptr;
+    PaintableTexture* best = nullptr;
+    float bestDistance = 0;
+    for (PaintableTexture* p : PaintableTexture::Active()) {
+        SurfacePoint sp;
+        const PaintSurface* s = p->surface();
+        if (!s || !p->texture() || !s->Map(mask->transform()->position(), sp)) continue;
+        if (!best || sp.distance < bestDistance) {
+            best = p;
+            bestDistance = sp.distance;
+        }
+    }
+    return best;
 }
 
 void ChangeCounter::SetRegionWhole() {
     _kind = RegionKind::Whole;
+    _regionMask.reset();
     _regionDirty = true;
     if (_listening) Recount();
 }
 
 void ChangeCounter::SetRegionRect(Rect uv) {
     _kind = RegionKind::Rect;
+    _regionMask.reset();
     _uv = uv;
     _regionDirty = true;
     if (_listening) Recount();
@@ -47,9 +66,17 @@ void ChangeCounter::SetRegionRect(Rect uv) {
 
 void ChangeCounter::SetRegionTexture(std::shared_ptr<Texture2D> mask, Rect uv, PaintMask::Channel channel) {
     _kind = RegionKind::Mask;
+    _regionMask.reset();
     _maskTexture = std::move(mask);
     _uv = uv;
     _channel = channel;
+    _regionDirty = true;
+    if (_listening) Recount();
+}
+
+void ChangeCounter::PlaceRegionLike(const PaintMask* mask) {
+    if (!mask || !mask->projected || _kind != RegionKind::Mask) return;
+    _regionMask = const_cast<PaintMask*>(mask);
     _regionDirty = true;
     if (_listening) Recount();
 }
@@ -60,6 +87,10 @@ void ChangeCounter::SetRegionMask(const PaintMask* mask) {
         return;
     }
     SetRegionTexture(mask->texture(), mask->uvRect, mask->channel);
+    if (!mask->projected) return;
+    _regionMask = const_cast<PaintMask*>(mask);
+    _regionDirty = true;
+    if (_listening) Recount();
 }
 
 float ChangeCounter::share() const {
@@ -73,6 +104,7 @@ void ChangeCounter::OnEnable() {
     // if it is still unbound then.
     if (!p || !p->texture()) return;
     _measured = p;
+    if (_regionMask) _regionDirty = true;  // the mask may have moved since the last measure
     p->AddCounter(this);
     _listening = true;
     Recount();
@@ -92,6 +124,7 @@ void ChangeCounter::BuildRegion(const PaintableTexture& p) {
     _builtForVersion = _maskTexture ? _maskTexture->version() : 0;
     _regionDirty = false;
     Rect uv = _kind == RegionKind::Whole ? Rect(0, 0, 1, 1) : _uv;
+    if (const PaintMask* m = _regionMask.get()) uv = m->CoveredRectOn(p);
     // Pixel bounds of the rectangle (rows from the top).
     int x0 = std::clamp(static_cast<int>(std::floor(uv.xMin() * W)), 0, W);
     int x1 = std::clamp(static_cast<int>(std::ceil(uv.xMax() * W)), 0, W);
@@ -139,12 +172,11 @@ void ChangeCounter::Recount() {
         (_maskTexture && _maskTexture->version() != _builtForVersion))
         BuildRegion(*p);
     _count = 0;
-    const uint8_t* changed = p->changedMap();
-    if (changed) {
+    if (p->tracking()) {
         for (int y = 0; y < _box.height; ++y) {
-            const uint8_t* c = changed + static_cast<size_t>(_box.y + y) * tex.width() + _box.x;
             const uint8_t* in = _inside.data() + static_cast<size_t>(y) * _box.width;
-            for (int x = 0; x < _box.width; ++x) _count += c[x] & in[x];
+            for (int x = 0; x < _box.width; ++x)
+                if (in[x]) _count += p->ChangedBit(_box.x + x, _box.y + y);
         }
     }
     if (_fired && share() < threshold) _fired = false;
@@ -178,7 +210,8 @@ void ChangeCounter::CheckThreshold() {
 void ChangeCounter::LateUpdate() {
     if (!_listening) {
         OnEnable();
-        if (!_listening && !_warnedUnbound) {
+        // Counters bound through their mask wait a moment for the paintable's model to show.
+        if (!_listening && !_warnedUnbound && (!_regionMask || ++_unboundFrames > 120)) {
             _warnedUnbound = true;
             Log::Warning("Change counter '{}' has no paintable texture to measure", gameObject() ? gameObject()->name() : "");
         }

@@ -29,7 +29,8 @@ public:
     ChangeCounter() = default;
     ChangeCounter(const ChangeCounter& other);
 
-    // The paintable measured; empty: the one on this object or its parents.
+    // The paintable measured; empty: the one on this object or its parents, else (for a projected
+    // mask's region) the active paintable whose surface lies nearest the mask.
     void SetPaintable(PaintableTexture* p);
     PaintableTexture* paintable() const;
 
@@ -37,7 +38,11 @@ public:
     void SetRegionRect(Rect uv);
     void SetRegionTexture(std::shared_ptr<Texture2D> mask, Rect uv = {0, 0, 1, 1},
                           PaintMask::Channel channel = PaintMask::Channel::Alpha);
-    // Uses a painting mask's texture, channel and rectangle as the region.
+    // Keeps the region's texture but lays it where a projected mask lies on the paintable (a
+    // part of a layer whose picture has the layer's frame). Nothing for other masks.
+    void PlaceRegionLike(const PaintMask* mask);
+    // Uses a painting mask's texture, channel and rectangle as the region. A projected mask is
+    // followed where it lies on the paintable (its place is taken again on every enable).
     void SetRegionMask(const PaintMask* mask);
 
     float threshold = 1.0f;  // 0..1
@@ -68,6 +73,7 @@ private:
     RegionKind _kind = RegionKind::Whole;
     Rect _uv{0, 0, 1, 1};
     std::shared_ptr<Texture2D> _maskTexture;
+    Ref<PaintMask> _regionMask;  // a projected mask whose place on the paintable is the region
     PaintMask::Channel _channel = PaintMask::Channel::Alpha;
 
     // The region as a byte map over its bounding rectangle in paintable pixels.
@@ -80,6 +86,7 @@ private:
     bool _checkPending = false;
     bool _warnedEmpty = false;
     bool _warnedUnbound = false;
+    int _unboundFrames = 0;
     uint64_t _builtForVersion = 0;
     int _builtForW = 0, _builtForH = 0;
     bool _regionDirty = true;

@@ -55,13 +55,15 @@ const std::vector<uint8_t>& PaintMask::Plane() const {
         _planeChannel = channel;
         _planeInvert = invert;
         const auto& px = tex->image().pixels;
-        size_t n = static_cast<size_t>(tex->width()) * tex->height();
-        _plane.resize(n);
+        const int w = tex->width(), h = tex->height();
+        _planeStride = ((w + 63) & ~63) + 64;
+        _plane.assign(static_cast<size_t>(_planeStride) * h, 0);
         size_t offset = channel == Channel::Alpha ? 3 : 0;
-        for (size_t i = 0; i < n; ++i) {
-            uint8_t v = px[i * 4 + offset];
-            _plane[i] = invert ? static_cast<uint8_t>(255 - v) : v;
-        }
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint8_t v = px[(static_cast<size_t>(y) * w + x) * 4 + offset];
+                _plane[static_cast<size_t>(y) * _planeStride + x] = invert ? static_cast<uint8_t>(255 - v) : v;
+            }
     }
     return _plane;
 }
@@ -87,6 +89,7 @@ bool PaintMask::Prepare(const PaintableTexture& p, RectInt px, Sampler& out) con
     if (!(r.width > 0 && r.height > 0)) return false;
     out.plane = plane.data();
     out.planeWidth = MW;
+    out.planeStride = _planeStride;
     out.x0 = px.x;
     out.y0 = px.y;
     out.direct = MW == W && MH == H && r == Rect(0, 0, 1, 1);
@@ -108,7 +111,7 @@ bool PaintMask::Prepare(const PaintableTexture& p, RectInt px, Sampler& out) con
 
 void PaintMask::Sampler::Apply(int ry, int count, uint8_t* inout) const {
     if (direct) {
-        const uint8_t* src = plane + static_cast<size_t>(y0 + ry) * planeWidth + x0;
+        const uint8_t* src = plane + static_cast<size_t>(y0 + ry) * planeStride + x0;
         for (int i = 0; i < count; ++i) inout[i] = static_cast<uint8_t>((static_cast<uint16_t>(inout[i] * src[i]) + 255u) >> 8);
         return;
     }
@@ -117,7 +120,7 @@ void PaintMask::Sampler::Apply(int ry, int count, uint8_t* inout) const {
         std::fill(inout, inout + count, uint8_t{0});
         return;
     }
-    const uint8_t* src = plane + static_cast<size_t>(row) * planeWidth;
+    const uint8_t* src = plane + static_cast<size_t>(row) * planeStride;
     for (int i = 0; i < count; ++i) {
         int c = columns[static_cast<size_t>(i)];
         unsigned m = c < 0 ? 0u : src[c];

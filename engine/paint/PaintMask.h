@@ -44,8 +44,9 @@ public:
 
     // Coverage of one stamp's pixel rectangle, sampled nearest from the mask.
     struct Sampler {
-        const uint8_t* plane = nullptr;  // mask coverage, planeWidth x planeHeight
+        const uint8_t* plane = nullptr;  // mask coverage, rows of planeStride bytes
         int planeWidth = 0;
+        int planeStride = 0;
         std::vector<int> columns;        // mask column per rectangle column, -1 outside
         std::vector<int> rows;           // mask row per rectangle row, -1 outside
         bool direct = false;             // same size and full cover: rectangle pixel == mask pixel
@@ -53,6 +54,9 @@ public:
         // Multiplies `count` coverages of rectangle row `ry` into strengths (0..255).
         void Apply(int ry, int count, uint8_t* inout) const;
     };
+    // The part of a paintable the mask covers there, in texture coordinates (empty when a projected
+    // mask cannot be placed on it).
+    Rect CoveredRectOn(const PaintableTexture& p) const { return CoveredRect(p); }
     // False when the mask has no usable texture: it then blocks paint (the gate is closed).
     bool Prepare(const PaintableTexture& p, RectInt pixels, Sampler& out) const;
 
@@ -64,7 +68,8 @@ private:
     Rect CoveredRect(const PaintableTexture& p) const;
 
     std::shared_ptr<Texture2D> _texture;
-    mutable std::vector<uint8_t> _plane;
+    mutable std::vector<uint8_t> _plane;  // rows padded by a cache line: a dab's rows then use distinct cache sets
+    mutable int _planeStride = 0;
     mutable uint64_t _planeVersion = 0;
     mutable const Texture2D* _planeFor = nullptr;
     mutable Channel _planeChannel = Channel::Alpha;

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/assets/PngCodec.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -74,12 +78,28 @@ inline bool AnyPaint(const uint8_t* alpha) {
     }
     return any != 0;
 }
-inline uint8_t RunComplete(const uint8_t* changedRow, int run, int width) {
-    const int from = run << kRunShift, to = std::min(width, from + (1 << kRunShift));
-    uint8_t all = 1;
-    for (int k = from; k < to; ++k) all &= changedRow[k];
-    return all;
+// One bit per pixel of 16 (a full run): whether a channel moved more than T from the initial
+// content, with the initial content either one colour or a row of its own.
+#if defined(__SSE2__)
+inline unsigned ChangedBits16(const uint32_t* px, const uint32_t* initialRow, uint32_t uniformColour, uint8_t T) {
+    const __m128i t = _mm_set1_epi8(static_cast<char>(T));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i u = _mm_set1_epi32(static_cast<int>(uniformColour));
+    unsigned bits = 0;
+    for (int q = 0; q < 4; ++q) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + 4 * q));
+        const __m128i o = initialRow ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(initialRow + 4 * q)) : u;
+        const __m128i diff = _mm_or_si128(_mm_subs_epu8(c, o), _mm_subs_epu8(o, c));
+        const __m128i over = _mm_subs_epu8(diff, t);  // non-zero bytes moved more than T
+        const __m128i still = _mm_cmpeq_epi32(over, zero);
+        bits |= static_cast<unsigned>(~_mm_movemask_ps(_mm_castsi128_ps(still)) & 0xF) << (4 * q);
+    }
+    return bits;
 }
+#endif
+
+// The bits of a run's pixels that exist (a row's last run may be short).
+inline uint16_t RunBits(int len) { return static_cast<uint16_t>(len >= 16 ? 0xFFFFu : (1u << len) - 1u); }
 
 // Flips name a pixel as (row << kFlipRowShift) + column, plus one.
 constexpr int kFlipRowShift = 15;
@@ -203,7 +223,7 @@ void PaintableTexture::OnDisable() {
 
 bool PaintableTexture::IsChanged(int x, int y) const {
     if (!_texture || x < 0 || y < 0 || x >= _texture->width() || y >= _texture->height()) return false;
-    if (_tracking) return _changed[static_cast<size_t>(y) * _texture->width() + x] != 0;
+    if (_tracking && !_runs.empty()) return ChangedBit(x, y);
     const uint8_t* a = _texture->image().at(x, y);
     const uint8_t* b = _initial.at(x, y);
     for (int c = 0; c < 4; ++c)
@@ -213,29 +233,36 @@ bool PaintableTexture::IsChanged(int x, int y) const {
 
 void PaintableTexture::RebuildChanged() {
     if (!_texture) {
-        _changed.clear();
+        _runs.clear();
+        _runsPerRow = _runStride = 0;
         return;
     }
-    size_t n = static_cast<size_t>(_texture->width()) * _texture->height();
-    _changed.assign(n, 0);
-    const uint8_t* a = _texture->image().pixels.data();
-    const uint8_t* b = _initial.pixels.data();
-    if (_initial.pixels.size() != n * 4) {
-        _runDone.assign(n, 0);
-        return;
-    }
-    int t = _changeThreshold;
-    for (size_t i = 0; i < n; ++i) {
-        const uint8_t* p = a + i * 4;
-        const uint8_t* q = b + i * 4;
-        _changed[i] = (std::abs(p[0] - q[0]) > t) | (std::abs(p[1] - q[1]) > t) | (std::abs(p[2] - q[2]) > t) |
-                      (std::abs(p[3] - q[3]) > t);
-    }
-    int W = _texture->width(), H = _texture->height(), runs = (W + (1 << kRunShift) - 1) >> kRunShift;
-    _runDone.assign(static_cast<size_t>(runs) * H, 0);
+    const int W = _texture->width(), H = _texture->height();
+    _runsPerRow = (W + kRunLen - 1) >> kRunShift;
+    _runStride = _runsPerRow + static_cast<int>(64 / sizeof(Run));
+    _runs.assign(static_cast<size_t>(_runStride) * H, Run{});
+    const size_t n = static_cast<size_t>(W) * H;
+    if (_initial.pixels.size() != n * 4) return;
+    const Word* a = reinterpret_cast<const Word*>(_texture->image().pixels.data());
+    const Word* b = reinterpret_cast<const Word*>(_initial.pixels.data());
+    const uint32_t T = static_cast<uint32_t>(_changeThreshold);
+    const uint32_t k1 = (0x8000u - 257u - T) * 0x00010001u, k2 = (0x8000u - 256u + T) * 0x00010001u;
     for (int y = 0; y < H; ++y)
-        for (int r = 0; r < runs; ++r)
-            _runDone[static_cast<size_t>(y) * runs + r] = RunComplete(_changed.data() + static_cast<size_t>(y) * W, r, W);
+        for (int r = 0; r < _runsPerRow; ++r) {
+            const int from = r << kRunShift, len = std::min(kRunLen, W - from);
+            const Word* pr = a + static_cast<size_t>(y) * W + from;
+            const Word* ir = b + static_cast<size_t>(y) * W + from;
+            Run& run = _runs[static_cast<size_t>(y) * _runStride + r];
+            bool uniform = true;
+            uint16_t bits = 0;
+            for (int k = 0; k < len; ++k) {
+                uniform &= ir[k] == ir[0];
+                bits |= static_cast<uint16_t>(ChangedFrom(pr[k], ir[k], k1, k2) << k);
+            }
+            run.changed = bits;
+            run.uniform = uniform;
+            run.initial = ir[0];
+        }
 }
 
 void PaintableTexture::AddCounter(ChangeCounter* counter) {
@@ -256,6 +283,8 @@ void PaintableTexture::RemoveCounter(ChangeCounter* counter) {
     if (_counters.empty()) {
         _tracking = false;
         _flips.clear();
+        _runs.clear();
+        _runs.shrink_to_fit();
     }
 }
 
@@ -325,11 +354,10 @@ bool PaintableTexture::Stamp(const PaintDab& dab, std::span<PaintMask* const> ma
 
     Word* pixels = reinterpret_cast<Word*>(tex->mutableImage().pixels.data());
     const bool track = _tracking && _initial.pixels.size() == tex->image().pixels.size() && W < (1 << kFlipRowShift) &&
-                       H < (1 << (31 - kFlipRowShift));
+                       H < (1 << (31 - kFlipRowShift)) && _runs.size() == static_cast<size_t>(_runStride) * H &&
+                       _runsPerRow == ((W + kRunLen - 1) >> kRunShift);
     const Word* initial = track ? reinterpret_cast<const Word*>(_initial.pixels.data()) : nullptr;
-    if (track) _state.resize(static_cast<size_t>(1) << kRunShift);
-    const int runsPerRow = (W + (1 << kRunShift) - 1) >> kRunShift;
-    uint8_t* __restrict state = _state.data();
+    const int runsPerRow = _runStride;
     // Without masks or tracking the table row is used as it is.
     const bool copyRows = track || !samplers.empty() || !f.tabled();
     const uint32_t T = static_cast<uint32_t>(_changeThreshold);
@@ -346,9 +374,11 @@ bool PaintableTexture::Stamp(const PaintDab& dab, std::span<PaintMask* const> ma
         if (y + kAhead < ye) {
             const size_t ahead = static_cast<size_t>(y + kAhead) * W + xs;
             prefetch(pixels + ahead, static_cast<size_t>(n) * 4);
+            if (oneDirectMask)
+                prefetch(samplers[0].plane + static_cast<size_t>(y + kAhead) * samplers[0].planeStride + xs, static_cast<size_t>(n));
             if (track) {
-                prefetch(_runDone.data() + static_cast<size_t>(y + kAhead) * runsPerRow + (xs >> kRunShift),
-                         static_cast<size_t>(n >> kRunShift) + 1);
+                prefetch(_runs.data() + static_cast<size_t>(y + kAhead) * runsPerRow + (xs >> kRunShift),
+                         (static_cast<size_t>(n >> kRunShift) + 2) * sizeof(Run));
             }
         }
         // Strength per pixel (0..255): the falloff, times each mask's coverage (m x a / 255).
@@ -356,7 +386,7 @@ bool PaintableTexture::Stamp(const PaintDab& dab, std::span<PaintMask* const> ma
         if (f.tabled()) {
             const uint8_t* __restrict w = f.row(dy) + (xs - (cx - hw));
             if (oneDirectMask) {
-                const uint8_t* __restrict m = samplers[0].plane + static_cast<size_t>(y) * W + xs;
+                const uint8_t* __restrict m = samplers[0].plane + static_cast<size_t>(y) * samplers[0].planeStride + xs;
                 for (int i = 0; i < n; ++i)
                     alphaRow[i] = static_cast<uint8_t>((static_cast<uint16_t>(w[i] * m[i]) + 255u) >> 8);
             } else if (copyRows) {
@@ -382,43 +412,41 @@ bool PaintableTexture::Stamp(const PaintDab& dab, std::span<PaintMask* const> ma
         if (!track) continue;
 
         // Which pixels now differ from the initial content by more than T in some channel.
-        // Changed pixels stay changed until a clear, so a run of 16 pixels (aligned in the
-        // texture) that is all changed is settled and skipped without touching its pixels'
-        // state or initial content; so are runs that took no paint.
-        const Word* __restrict in = initial + static_cast<size_t>(y) * W;  // rows, from column 0
-        uint8_t* changed = _changed.data() + static_cast<size_t>(y) * W;
-        uint8_t* __restrict done = _runDone.data() + static_cast<size_t>(y) * runsPerRow;
+        // Changed pixels stay changed until a clear, so a settled run (all its pixels changed)
+        // is skipped without touching its pixels; so are runs that took no paint. A run whose
+        // initial content is one colour compares with that colour, not with the initial copy.
+        Run* __restrict runs = _runs.data() + static_cast<size_t>(y) * runsPerRow;
+        const Word* in = initial + static_cast<size_t>(y) * W;  // the initial row, from column 0
         const int32_t rowBase = y << kFlipRowShift;
         for (int base = ax0; base < xe; base += kRunLen) {
-            const int run = base >> kRunShift;
-            if (done[run]) continue;
+            Run& run = runs[base >> kRunShift];
+            const int len = std::min(kRunLen, W - base);
+            const uint16_t all = RunBits(len);
+            if (run.changed == all) continue;
             const uint8_t* al = alphaRuns + (base - ax0);
             if (!AnyPaint(al)) continue;
-            const int len = std::min(kRunLen, W - base);
-            uint8_t* __restrict st = state;
             const Word* pr = px + (base - xs);  // the row just blended
-            const Word* __restrict ir = in + base;
-            const uint8_t* ch = changed + base;
-            unsigned fresh = 0;
+            unsigned bits = 0;
+#if defined(__SSE2__)
             if (len == kRunLen) {
-                for (int k = 0; k < kRunLen; ++k) st[k] = ChangedFrom(pr[k], ir[k], k1, k2);
-                uint64_t s0, s1, c0, c1;
-                std::memcpy(&s0, st, 8);
-                std::memcpy(&s1, st + 8, 8);
-                std::memcpy(&c0, ch, 8);
-                std::memcpy(&c1, ch + 8, 8);
-                fresh = ((s0 & ~c0) | (s1 & ~c1)) != 0;
+                bits = ChangedBits16(pr, run.uniform ? nullptr : in + base, run.initial, static_cast<uint8_t>(T));
+            } else
+#endif
+            if (run.uniform) {
+                const uint32_t o = run.initial;
+                for (int k = 0; k < len; ++k) bits |= static_cast<unsigned>(ChangedFrom(pr[k], o, k1, k2)) << k;
             } else {
-                for (int k = 0; k < len; ++k) st[k] = ChangedFrom(pr[k], ir[k], k1, k2);
-                for (int k = 0; k < len; ++k) fresh |= static_cast<unsigned>(st[k] > ch[k]);
+                const Word* ir = in + base;
+                for (int k = 0; k < len; ++k) bits |= static_cast<unsigned>(ChangedFrom(pr[k], ir[k], k1, k2)) << k;
             }
+            unsigned fresh = bits & ~static_cast<unsigned>(run.changed) & all;
             if (!fresh) continue;
-            for (int k = 0; k < len; ++k)
-                if (st[k] > changed[base + k]) {
-                    changed[base + k] = 1;
-                    _flips.push_back(rowBase + base + k + 1);
-                }
-            done[run] = RunComplete(changed, run, W);
+            run.changed = static_cast<uint16_t>(run.changed | fresh);
+            while (fresh) {
+                const int k = __builtin_ctz(fresh);
+                fresh &= fresh - 1;
+                _flips.push_back(rowBase + base + k + 1);
+            }
         }
     }
     tex->MarkDirty(rect);

@@ -66,7 +66,12 @@ public:
 
     // Change tracking for counters: kept only while a counter listens.
     bool IsChanged(int x, int y) const;
-    const uint8_t* changedMap() const { return _tracking ? _changed.data() : nullptr; }
+    bool tracking() const { return _tracking; }
+    // While tracking: whether an in-range pixel counts as changed.
+    bool ChangedBit(int x, int y) const {
+        const Run& r = _runs[static_cast<size_t>(y) * _runStride + (static_cast<unsigned>(x) >> 4)];
+        return (r.changed >> (x & 15)) & 1u;
+    }
     void AddCounter(ChangeCounter* counter);
     void RemoveCounter(ChangeCounter* counter);
 
@@ -85,15 +90,24 @@ private:
     DabFalloff _falloff;
 
     bool _tracking = false;
-    std::vector<uint8_t> _changed;    // 1 per changed pixel, while tracking
-    std::vector<uint8_t> _runDone;    // 1 per aligned run of pixels that are all changed
+    // Change tracking by aligned runs of 16 pixels of a row: which of them are changed (a bit
+    // each; all set once the run is settled) and, where the run's initial content is one colour
+    // (a freshly filled skin), that colour, so that the initial copy need not be read there.
+    struct Run {
+        uint32_t initial = 0;
+        uint16_t changed = 0;
+        uint8_t uniform = 0;
+        uint8_t pad = 0;
+    };
+    std::vector<Run> _runs;
+    int _runsPerRow = 0;
+    int _runStride = 0;  // runs per row plus a cache line, so that a dab's rows do not share cache sets
     std::vector<int32_t> _flips;      // pixel index + 1, negative when a pixel went back to unchanged
     std::vector<Ref<ChangeCounter>> _counters;
     std::vector<Ref<ChangeCounter>> _notifyScratch;
     bool _notifying = false;
     // Row scratch, kept to avoid allocating per stamp.
     std::vector<uint8_t> _alpha;
-    std::vector<uint8_t> _state;
     std::vector<PaintMask::Sampler> _samplers;
 };
 

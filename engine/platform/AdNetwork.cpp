@@ -1,3 +1,4 @@
+#include "engine/platform/PlatformCallLog.h"
 #include "engine/platform/AdNetwork.h"
 
 #include <cmath>
@@ -219,6 +220,8 @@ void EndShowing(bool giveReward) {
     if (auto it = units.find(sh.unit); it != units.end()) it->second.phase = FullscreenUnit::Phase::Idle;
     AdReward reward{s.config.rewardLabel, s.config.rewardAmount};
     Trace("{} {} closed{}", Kind(sh.format), sh.unit, giveReward ? " with its reward" : "");
+    PlatformCallLog::Record("ads", "closed", {{"kind", Kind(sh.format)}, {"unit", sh.unit}, {"placement", sh.info.placement},
+                                              {"result", giveReward ? "watched" : "closed"}});
     Later(0, [sh, giveReward, reward] {
         if (giveReward && sh.format == AdFormat::Rewarded) Events(sh.format).OnAdReceivedReward.Emit(sh.unit, reward, sh.info);
         Events(sh.format).OnAdHidden.Emit(sh.unit, sh.info);
@@ -235,6 +238,8 @@ void ShowFullscreen(AdFormat f, const std::string& unit, const std::string& plac
     auto fail = [&](int code) {
         AdErrorInfo e = Error(code);
         Trace("{} {} failed to display ({})", Kind(f), unit, AdErrorCode::Name(code));
+        PlatformCallLog::Record("ads", "show", {{"kind", Kind(f)}, {"unit", unit}, {"placement", placement},
+                                                {"result", std::string("failed: ") + AdErrorCode::Name(code)}});
         Later(0, [f, unit, e, info] { Events(f).OnAdDisplayFailed.Emit(unit, e, info); });
     };
     if (s.showing) return fail(AdErrorCode::FullscreenAdAlreadyShowing);  // the ready ad stays ready
@@ -254,6 +259,7 @@ void ShowFullscreen(AdFormat f, const std::string& unit, const std::string& plac
     sh.shownAt = PlatformLoop::Now();
     sh.duration = fs.displaySeconds;
     Trace("{} {} shows at \"{}\"", Kind(f), unit, placement);
+    PlatformCallLog::Record("ads", "show", {{"kind", Kind(f)}, {"unit", unit}, {"placement", placement}, {"result", "shown"}});
     Later(0, [f, unit, info] {
         Events(f).OnAdDisplayed.Emit(unit, info);
         Events(f).OnAdRevenuePaid.Emit(unit, info);
@@ -462,8 +468,14 @@ void AdNetwork::SetBannerBackgroundColor(const std::string& id, Color color) {
 void AdNetwork::SetBannerPlacement(const std::string& id, const std::string& placement) {
     if (ViewUnit* v = FindView(id)) v->placement = v->info.placement = placement;
 }
-void AdNetwork::ShowBanner(const std::string& id) { ShowView(id); }
-void AdNetwork::HideBanner(const std::string& id) { HideView(id); }
+void AdNetwork::ShowBanner(const std::string& id) {
+    PlatformCallLog::Record("ads", "show", {{"kind", "banner"}, {"unit", id}});
+    ShowView(id);
+}
+void AdNetwork::HideBanner(const std::string& id) {
+    PlatformCallLog::Record("ads", "hide", {{"kind", "banner"}, {"unit", id}});
+    HideView(id);
+}
 void AdNetwork::UpdateBannerPosition(const std::string& id, AdViewPosition pos) {
     if (ViewUnit* v = FindView(id)) v->state.position = pos;
 }

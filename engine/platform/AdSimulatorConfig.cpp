@@ -150,7 +150,7 @@ std::optional<AdSimulatorConfig> AdSimulatorConfig::FromJson(const json& doc, co
 }
 
 std::optional<AdSimulatorConfig> AdSimulatorConfig::LoadFile(const std::filesystem::path& path) {
-    auto text = Files::Read(path);
+    auto text = Files::Read(path, FileKind::Settings);
     if (!text) {
         Log::Warning("Ad settings {} cannot be read; the ad network keeps its settings", path.string());
         return std::nullopt;

@@ -1,22 +1,26 @@
 #include "engine/platform/AnalyticsJournal.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 
 namespace fs = std::filesystem;
 
-AnalyticsJournal::AnalyticsJournal(std::string service) : _service(std::move(service)) {}
+AnalyticsJournal::AnalyticsJournal(std::string service, std::string folder)
+    : _service(std::move(service)), _folder(std::move(folder)) {}
 
 AnalyticsJournal::~AnalyticsJournal() { Close(); }
 
-fs::path AnalyticsJournal::path() const { return Application::persistentDataPath() / "analytics" / (_service + ".jsonl"); }
+fs::path AnalyticsJournal::path() const { return Application::persistentDataPath() / _folder / (_service + ".jsonl"); }
 
 std::string AnalyticsJournal::FormatUtc(WallClock::TimePoint t, bool millis) {
     std::tm tm = WallClock::ToUtc(t);
@@ -52,11 +56,18 @@ bool AnalyticsJournal::Open() {
     fs::path p = path();
     std::error_code ec;
     fs::create_directories(p.parent_path(), ec);
-    _file = std::fopen(p.c_str(), "ae");
+    // Only a regular file, opened without blocking (a FIFO in its place must not hang the game).
+    const int fd = Files::OpenForAppend(p, true);
+    const int err = errno;
+    if (fd >= 0) {
+        _file = ::fdopen(fd, "a");
+        if (!_file) ::close(fd);
+    }
     if (!_file && !_reported) {
         _reported = true;
+        const std::string why = fd < 0 && err == EINVAL ? "not a regular file" : std::strerror(err);
         Log::Error("Analytics ({}): cannot write {}: {}; reports are dropped until it can be written", _service, p.string(),
-                   std::strerror(errno));
+                   why);
     }
     return _file != nullptr;
 }

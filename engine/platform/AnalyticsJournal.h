@@ -11,12 +11,13 @@
 namespace engine {
 
 // The outbox of one analytics service: every report becomes one JSON line appended to
-// "<data>/analytics/<service>.jsonl" and flushed at once, keys in the order they were given. The
+// "<data>/analytics/<service>.jsonl" (or another folder of the data folder: the platform services'
+// call logs go to "<data>/platform/") and flushed at once, keys in the order they were given. The
 // file reopens when the engine restarts (the data folder may differ). A write failure logs one
 // line per service and run and never stops the game; later reports keep trying.
 class AnalyticsJournal {
 public:
-    explicit AnalyticsJournal(std::string service);
+    explicit AnalyticsJournal(std::string service, std::string folder = "analytics");
     ~AnalyticsJournal();
     AnalyticsJournal(const AnalyticsJournal&) = delete;
     AnalyticsJournal& operator=(const AnalyticsJournal&) = delete;
@@ -35,6 +36,7 @@ public:
 private:
     bool Open();
     std::string _service;
+    std::string _folder;
     std::FILE* _file = nullptr;
     uint64_t _generation = 0;
     bool _reported = false;

@@ -1,3 +1,4 @@
+#include "engine/platform/PlatformCallLog.h"
 #include "engine/platform/Browser.h"
 
 #include <cctype>
@@ -5,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/PlatformLoop.h"
 #include "engine/platform/ProcessLauncher.h"
+#include "engine/platform/RecentRecord.h"
 
 namespace engine {
 
@@ -58,9 +60,11 @@ bool Browser::OpenURL(std::string_view url) {
         std::string shown;
         for (unsigned char c : url.substr(0, 200)) shown += std::isprint(c) ? static_cast<char>(c) : '?';
         Log::Warning("Refused to open \"{}\": only plain http and https addresses are opened", shown);
+        PlatformCallLog::Record("browser", "open", {{"url", shown}, {"result", "refused"}});
         return false;
     }
-    OpenedList().emplace_back(url);
+    KeepRecent(OpenedList(), std::string(url));
+    PlatformCallLog::Record("browser", "open", {{"url", std::string(url)}, {"result", "opened"}});
     ProcessLauncher::Start({"xdg-open", std::string(url)});
     return true;
 }

@@ -44,6 +44,7 @@ struct ConnectivityState {
     std::optional<bool> last;
     std::vector<Pending> pending;
     int forcedPending = 0;
+    Connectivity::Connector connector;  // tests: stands in for the network
 };
 
 void Tick();
@@ -181,6 +182,11 @@ void Connectivity::Check(OwnedCallback<bool> answer) {
         answerLater(false);
         return;
     }
+    if (s.connector) {
+        const bool online = s.connector(hp->host, hp->port, static_cast<int>(std::clamp(s.timeout, 0.05, 60.0) * 1000));
+        answerLater(online);
+        return;
+    }
     if (!IsLoopbackHost(hp->host) && !NetworkUp()) {
         answerLater(false);
         return;
@@ -199,6 +205,8 @@ void Connectivity::Check(OwnedCallback<bool> answer) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms + 250);
     s.pending.push_back({job, deadline, answer});
 }
+
+void Connectivity::SetConnector(Connector connector) { S().connector = std::move(connector); }
 
 void Connectivity::SetAddress(std::string address) { S().address = std::move(address); }
 const std::string& Connectivity::address() { return S().address; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,11 @@ public:
     static void SetMode(ConnectivityMode mode);  // default Auto
     static ConnectivityMode mode();
     static void Force(bool online) { SetMode(online ? ConnectivityMode::Online : ConnectivityMode::Offline); }
+
+    // Tests: a stand-in for the connection attempt, given the host, the port and the timeout in
+    // milliseconds; its answer arrives on the next frame. Empty restores the network.
+    using Connector = std::function<bool(const std::string& host, const std::string& port, int timeoutMs)>;
+    static void SetConnector(Connector connector);
 
     // The answer of the last finished check.
     static std::optional<bool> lastResult();

@@ -1,3 +1,4 @@
+#include "engine/platform/PlatformCallLog.h"
 #include "engine/platform/Gallery.h"
 
 #include <cstdlib>
@@ -48,6 +49,12 @@ std::string Shown(std::string_view name) {
 
 }  // namespace
 
+namespace {
+const char* PermissionName(GalleryPermission p) {
+    return p == GalleryPermission::Granted ? "granted" : p == GalleryPermission::Denied ? "denied" : "not-asked";
+}
+}  // namespace
+
 fs::path Gallery::PicturesFolder() {
     auto& s = S();
     if (!s.folder.empty()) return s.folder;
@@ -64,6 +71,7 @@ void Gallery::SetPermissionAnswer(GalleryPermission p) { S().answer = p; }
 const std::vector<fs::path>& Gallery::Saved() { return S().saved; }
 
 void Gallery::RequestPermission(OwnedCallback<GalleryPermission> answer) {
+    PlatformCallLog::Record("gallery", "request_permission", {{"answer", PermissionName(S().answer)}});
     PlatformLoop::Post(0, [answer] {
         auto& s = S();
         s.permission = s.answer;
@@ -72,6 +80,15 @@ void Gallery::RequestPermission(OwnedCallback<GalleryPermission> answer) {
 }
 
 Gallery::SaveResult Gallery::SaveImageToGallery(const fs::path& source, std::string_view album, std::string_view fileName) {
+    SaveResult r = SaveImageToGalleryUnlogged(source, album, fileName);
+    PlatformCallLog::Record("gallery", "save", {{"file", source.filename().string()}, {"album", std::string(album)},
+                                                {"name", std::string(fileName)}, {"permission", PermissionName(r.permission)},
+                                                {"saved", r.saved}});
+    return r;
+}
+
+Gallery::SaveResult Gallery::SaveImageToGalleryUnlogged(const fs::path& source, std::string_view album,
+                                                        std::string_view fileName) {
     auto& s = S();
     SaveResult result;
     result.permission = s.permission;
@@ -86,7 +103,7 @@ Gallery::SaveResult Gallery::SaveImageToGallery(const fs::path& source, std::str
         Log::Warning("Gallery: nothing saved, {} does not exist", source.string());
         return result;
     }
-    auto data = Files::Read(source);
+    auto data = Files::Read(source, FileKind::Png);
     if (!data) {
         Log::Warning("Gallery: nothing saved, cannot read {}", source.string());
         return result;

@@ -29,6 +29,9 @@ public:
                                          std::string_view fileName);
 
     static GalleryPermission permission();
+    // The copy itself, without its line in the platform call log.
+    static SaveResult SaveImageToGalleryUnlogged(const std::filesystem::path& source, std::string_view album,
+                                                 std::string_view fileName);
     static void SetPermission(GalleryPermission p);  // tests and the desktop settings
     // Asks the user; the answer (SetPermissionAnswer, Granted by default) arrives next frame and
     // becomes the permission state.

@@ -1,3 +1,4 @@
+#include "engine/platform/PlatformCallLog.h"
 #include "engine/platform/Haptics.h"
 
 #include <SDL.h>
@@ -8,6 +9,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PlatformLoop.h"
+#include "engine/platform/RecentRecord.h"
 
 namespace engine {
 
@@ -91,7 +93,18 @@ float Unit(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f
 
 void Record(Haptics::Event e) {
     e.time = PlatformLoop::Now();
-    S().history.push_back(e);
+    KeepRecent(S().history, e);
+    static const char* kinds[] = {"preset", "emphasis", "continuous", "continuous_update", "stop"};
+    static const char* patterns[] = {"Selection",   "Success",      "Warning",     "Failure",  "LightImpact",
+                                     "MediumImpact", "HeavyImpact", "RigidImpact", "SoftImpact"};
+    nlohmann::ordered_json f;
+    if (e.kind == Haptics::Event::Kind::Preset) f["pattern"] = patterns[static_cast<int>(e.pattern)];
+    if (e.kind != Haptics::Event::Kind::Stop) {
+        f["amplitude"] = std::round(e.amplitude * 1000) / 1000;
+        f["frequency"] = std::round(e.frequency * 1000) / 1000;
+    }
+    if (e.duration > 0) f["duration"] = std::round(e.duration * 1000) / 1000;
+    PlatformCallLog::Record("haptics", kinds[static_cast<int>(e.kind)], f);
 }
 
 bool Desktop() { return !Application::isHeadless(); }

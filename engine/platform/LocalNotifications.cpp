@@ -1,3 +1,4 @@
+#include "engine/platform/PlatformCallLog.h"
 #include "engine/platform/LocalNotifications.h"
 
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@
 #include "engine/platform/AnalyticsJournal.h"
 #include "engine/platform/PlatformLoop.h"
 #include "engine/platform/ProcessLauncher.h"
+#include "engine/platform/RecentRecord.h"
 
 namespace engine {
 
@@ -64,7 +66,7 @@ NotificationPermission PermissionFrom(const std::string& s) {
 
 void Load(NotificationState& s) {
     fs::path path = LocalNotifications::FilePath();
-    auto text = Files::Read(path);
+    auto text = Files::Read(path, FileKind::Save);
     if (!text) return;
     try {
         json doc = json::parse(*text);
@@ -136,9 +138,9 @@ void Deliver(LocalNotification n) {
     if (shown) {
         if (n.badgeNumber > 0) s.badge = n.badgeNumber;
         if (Application::isHeadless() || ProcessLauncher::IsInstalled("notify-send"))
-            ProcessLauncher::Start({"notify-send", "--app-name=Tattoo Salon", "--", n.title, n.body});
+            ProcessLauncher::Start({"notify-send", "--app-name=" + Application::title(), "--", n.title, n.body});
     }
-    s.delivered.push_back({n, shown});
+    KeepRecent(s.delivered, LocalNotifications::Delivery{n, shown});
     if (shown) s.onDelivered.Emit(n);
 }
 
@@ -198,6 +200,9 @@ bool LocalNotifications::Schedule(LocalNotification notification, WallClock::Tim
         return false;
     }
     notification.deliveryTime = deliveryTime;
+    PlatformCallLog::Record("notifications", "schedule",
+                            {{"id", notification.id}, {"channel", notification.channelId}, {"title", notification.title},
+                             {"at", AnalyticsJournal::FormatUtc(deliveryTime, false)}});
     std::erase_if(s.scheduled, [&](const LocalNotification& n) { return n.id == notification.id; });
     s.scheduled.push_back(std::move(notification));
     Save();
@@ -207,12 +212,14 @@ bool LocalNotifications::Schedule(LocalNotification notification, WallClock::Tim
 bool LocalNotifications::Cancel(int id) {
     auto& s = S();
     size_t n = std::erase_if(s.scheduled, [id](const LocalNotification& x) { return x.id == id; });
+    PlatformCallLog::Record("notifications", "cancel", {{"id", id}, {"found", n > 0}});
     if (n) Save();
     return n > 0;
 }
 
 void LocalNotifications::CancelAll() {
     auto& s = S();
+    PlatformCallLog::Record("notifications", "cancel_all");
     s.scheduled.clear();
     Save();
 }

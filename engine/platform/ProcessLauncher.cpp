@@ -13,6 +13,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PlatformLoop.h"
+#include "engine/platform/RecentRecord.h"
 
 extern char** environ;
 
@@ -26,6 +27,7 @@ struct LauncherState {
     std::set<std::string> reportedMissing;
     bool recordOnly = false;
     bool registered = false;
+    ProcessLauncher::Spawner spawner;  // tests: stands in for starting a process
 };
 
 LauncherState& S() {
@@ -53,6 +55,7 @@ void Register() {
         st.history.clear();
         st.reportedMissing.clear();
         st.recordOnly = false;
+        st.spawner = nullptr;
     });
 }
 
@@ -79,9 +82,14 @@ bool ProcessLauncher::Start(const std::vector<std::string>& argv) {
     Register();
     PlatformLoop::Ensure();
     auto& s = S();
-    s.history.push_back({argv, false});
+    KeepRecent(s.history, ProcessLauncher::Launch{argv, false});
     if (argv.empty()) return false;
     if (Application::isHeadless() || s.recordOnly) return false;
+    if (s.spawner) {
+        const bool started = s.spawner(argv);
+        s.history.back().started = started;
+        return started;
+    }
     if (!IsInstalled(argv[0])) {
         if (s.reportedMissing.insert(argv[0]).second)
             Log::Warning("{} is not installed; the request is recorded but nothing opens", argv[0]);
@@ -104,6 +112,11 @@ bool ProcessLauncher::Start(const std::vector<std::string>& argv) {
 
 const std::vector<ProcessLauncher::Launch>& ProcessLauncher::History() { return S().history; }
 void ProcessLauncher::ClearHistory() { S().history.clear(); }
+void ProcessLauncher::SetSpawner(Spawner spawner) {
+    Register();
+    S().spawner = std::move(spawner);
+}
+
 void ProcessLauncher::SetRecordOnly(bool recordOnly) {
     Register();
     S().recordOnly = recordOnly;

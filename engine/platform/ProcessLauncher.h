@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ public:
     static void ClearHistory();
     // Tests on a desktop build can keep headless behaviour (record only) explicitly.
     static void SetRecordOnly(bool recordOnly);
+    // Tests: a stand-in that is handed each argument vector instead of a process being started
+    // (answers whether it "started"); empty restores real starts. Forgotten at engine shutdown.
+    using Spawner = std::function<bool(const std::vector<std::string>& argv)>;
+    static void SetSpawner(Spawner spawner);
 };
 
 }  // namespace engine

@@ -1,8 +1,10 @@
+#include "engine/platform/PlatformCallLog.h"
 #include "engine/platform/ShareSheet.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/PlatformLoop.h"
 #include "engine/platform/ProcessLauncher.h"
+#include "engine/platform/RecentRecord.h"
 
 namespace engine {
 
@@ -46,7 +48,12 @@ bool ShareSheet::Share() {
         Log::Warning("Share: nothing shared, no file and no text");
         return false;
     }
-    HistoryList().push_back(_request);
+    KeepRecent(HistoryList(), _request);
+    {
+        nlohmann::ordered_json files = nlohmann::ordered_json::array();
+        for (const auto& f : _request.files) files.push_back(f.filename().string());
+        PlatformCallLog::Record("share", "share", {{"files", files}, {"subject", _request.subject}, {"text", _request.text}});
+    }
     // The desktop has no share sheet: the opener shows the file, where the user can pass it on.
     if (!_request.files.empty())
         ProcessLauncher::Start({"xdg-open", std::filesystem::absolute(_request.files.front(), ec).string()});

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/CallbackList.h"
 #include "engine/core/Object.h"
 #include "engine/platform/Subscription.h"
 
@@ -11,52 +12,65 @@ namespace engine {
 
 // A platform callback list. Listeners connect either with a token they keep (dropping it
 // disconnects) or with an owner object: such a listener is skipped and removed once its owner
-// is destroyed. An emit runs a snapshot, so listeners may connect and disconnect during it.
+// is destroyed. The engine's callback list rules hold: an emit runs the list as it began, a
+// listener whose token is dropped during it is not called.
 template <class... Args>
 class Signal {
 public:
     using Fn = std::function<void(Args...)>;
 
     [[nodiscard]] Subscription Connect(Fn fn) {
-        auto slot = std::make_shared<Slot>();
-        slot->fn = std::move(fn);
-        _slots.push_back(slot);
-        return Subscription(slot->connected);
+        auto connected = std::make_shared<bool>(true);
+        if (!fn) {
+            *connected = false;
+            return Subscription(connected);
+        }
+        const uint32_t key = _list.Add(
+            [connected, fn = std::move(fn)](Args... args) {
+                if (*connected) fn(args...);
+            },
+            nullptr, nullptr);
+        _tokens.push_back({key, connected});
+        return Subscription(connected);
     }
     // Lives as long as `owner` does; a null owner connects nothing.
     void Connect(const Object* owner, Fn fn) {
-        if (!owner) return;
-        auto slot = std::make_shared<Slot>();
-        slot->fn = std::move(fn);
-        slot->owner = owner->id();
-        slot->owned = true;
-        _slots.push_back(slot);
+        if (!owner || !fn) return;
+        _list.Add(std::move(fn), owner, nullptr, owner->id());
     }
     void Emit(Args... args) {
-        auto snapshot = _slots;
-        for (auto& s : snapshot)
-            if (s->live()) s->fn(args...);
-        std::erase_if(_slots, [](const std::shared_ptr<Slot>& s) { return !s->live(); });
+        ++_depth;
+        _list.Dispatch([&](const auto& e) { e.fn(args...); });
+        if (--_depth == 0) Sweep();
     }
     size_t size() const {
-        size_t n = 0;
-        for (auto& s : _slots) n += s->live() ? 1 : 0;
-        return n;
+        size_t dropped = 0;
+        for (auto& t : _tokens) dropped += *t.connected ? 0 : 1;
+        return _list.liveCount() - dropped;
     }
     void Clear() {
-        for (auto& s : _slots) *s->connected = false;
-        _slots.clear();
+        for (auto& t : _tokens) *t.connected = false;
+        _tokens.clear();
+        _list.Clear();
     }
 
 private:
-    struct Slot {
-        Fn fn;
-        std::shared_ptr<bool> connected = std::make_shared<bool>(true);
-        ObjectId owner;
-        bool owned = false;
-        bool live() const { return *connected && fn && (!owned || ObjectRegistry::Resolve(owner) != nullptr); }
+    struct Token {
+        uint32_t key;
+        std::shared_ptr<bool> connected;
     };
-    std::vector<std::shared_ptr<Slot>> _slots;
+    // Forgets dropped tokens and dead owners once no emit runs.
+    void Sweep() {
+        std::erase_if(_tokens, [this](const Token& t) {
+            if (*t.connected) return false;
+            _list.RemoveKey(t.key);
+            return true;
+        });
+        _list.Prune();
+    }
+    CallbackList<Fn> _list;
+    std::vector<Token> _tokens;
+    int _depth = 0;
 };
 
 }  // namespace engine

@@ -1,9 +1,11 @@
+#include "engine/platform/PlatformCallLog.h"
 #include "engine/platform/StoreReview.h"
 
 #include <set>
 
 #include "engine/platform/Browser.h"
 #include "engine/platform/PlatformLoop.h"
+#include "engine/platform/RecentRecord.h"
 
 namespace engine {
 
@@ -50,7 +52,8 @@ void StoreReview::RequestReviewFlow(OwnedCallback<ReviewErrorCode, ReviewInfo> a
             info.ticket = st.nextTicket++;
             st.tickets.insert(info.ticket);
         }
-        st.history.push_back({false, code});
+        KeepRecent(st.history, StoreReview::Record{false, code});
+        PlatformCallLog::Record("store_review", "request", {{"result", StoreReview::ToString(code)}});
         answer(code, info);
     });
 }
@@ -64,7 +67,8 @@ void StoreReview::LaunchReviewFlow(ReviewInfo info, OwnedCallback<ReviewErrorCod
         if (code == ReviewErrorCode::NoError && !st.settings.storePageUrl.empty() &&
             !Browser::OpenURL(st.settings.storePageUrl))
             code = ReviewErrorCode::InvalidRequest;  // the configured page address was refused
-        st.history.push_back({true, code});
+        KeepRecent(st.history, StoreReview::Record{true, code});
+        PlatformCallLog::Record("store_review", "launch", {{"result", StoreReview::ToString(code)}});
         answer(code);
     });
 }

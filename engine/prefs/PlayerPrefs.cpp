@@ -3,7 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
 
+#include "engine/core/Application.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
@@ -11,7 +15,8 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kFormat = "tattoo-salon-prefs";
+// The file names the application it belongs to: "<name>-prefs".
+std::string Format() { return Application::name() + "-prefs"; }
 
 struct PrefsState {
     std::map<std::string, PlayerPrefs::Value> values;
@@ -24,38 +29,82 @@ PrefsState& P() {
     return s;
 }
 
-bool ParseFile(const std::string& text, std::map<std::string, PlayerPrefs::Value>& out, std::string& why) {
+// One entry: { "int": n } within 32 bits, { "float": x } within the float range, or
+// { "string": s }. Anything else cannot be held and is refused with the reason.
+std::optional<PlayerPrefs::Value> ParseEntry(const nlohmann::json& v, std::string& why) {
+    if (!v.is_object() || v.size() != 1) {
+        why = "not a one-value object";
+        return std::nullopt;
+    }
+    const auto first = v.begin();
+    const std::string& type = first.key();
+    const nlohmann::json& x = first.value();
+    if (type == "int") {
+        if (x.is_number_unsigned()) {
+            if (x.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX)) return static_cast<int>(x.get<uint64_t>());
+        } else if (x.is_number_integer()) {
+            const auto n = x.get<int64_t>();
+            if (n >= INT32_MIN && n <= INT32_MAX) return static_cast<int>(n);
+        } else {
+            why = "an int that is not an integer";
+            return std::nullopt;
+        }
+        why = "an int beyond 32 bits";
+        return std::nullopt;
+    }
+    if (type == "float") {
+        if (!x.is_number()) {
+            why = "a float that is not a number";
+            return std::nullopt;
+        }
+        const double d = x.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+            why = "a float beyond the float range";
+            return std::nullopt;
+        }
+        return static_cast<float>(d);
+    }
+    if (type == "string") {
+        if (x.is_string()) return x.get<std::string>();
+        why = "a string that is not a string";
+        return std::nullopt;
+    }
+    why = "an unknown type '" + type + "'";
+    return std::nullopt;
+}
+
+enum class ParseResult { Whole, SomeDropped, Unusable };
+
+// Keeps every well-formed entry; a bad one is dropped with one line naming its key. A file whose
+// header is not ours (any malformed header) is unusable as a whole.
+ParseResult ParseFile(const std::string& text, std::map<std::string, PlayerPrefs::Value>& out, std::string& why) {
     auto j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded()) {
         why = "not valid JSON";
-        return false;
+        return ParseResult::Unusable;
     }
-    if (!j.is_object() || j.value("format", "") != kFormat || !j.contains("values") || !j["values"].is_object()) {
+    if (!j.is_object()) {
         why = "not a preference file";
-        return false;
+        return ParseResult::Unusable;
     }
-    for (auto& [key, v] : j["values"].items()) {
-        if (!v.is_object() || v.size() != 1) {
-            why = "bad entry '" + key + "'";
-            return false;
-        }
-        if (v.contains("int") && v["int"].is_number_integer()) {
-            auto n = v["int"].get<int64_t>();
-            if (n < INT32_MIN || n > INT32_MAX) {
-                why = "integer out of range at '" + key + "'";
-                return false;
-            }
-            out[key] = static_cast<int>(n);
-        } else if (v.contains("float") && v["float"].is_number()) {
-            out[key] = v["float"].get<float>();
-        } else if (v.contains("string") && v["string"].is_string()) {
-            out[key] = v["string"].get<std::string>();
+    auto format = j.find("format");
+    auto values = j.find("values");
+    if (format == j.end() || !format->is_string() || format->get<std::string>() != Format() || values == j.end() ||
+        !values->is_object()) {
+        why = "not a preference file";
+        return ParseResult::Unusable;
+    }
+    ParseResult result = ParseResult::Whole;
+    for (auto& [key, v] : values->items()) {
+        std::string reason;
+        if (auto value = ParseEntry(v, reason)) {
+            out[key] = std::move(*value);
         } else {
-            why = "bad entry '" + key + "'";
-            return false;
+            Log::Error("Preference '{}' holds {}; dropped it and kept the other values", key, reason);
+            result = ParseResult::SomeDropped;
         }
     }
-    return true;
+    return result;
 }
 
 }  // namespace
@@ -67,17 +116,42 @@ void PlayerPrefs::Open(const std::filesystem::path& file) {
     s.dirty = false;
     std::error_code ec;
     if (file.empty() || !std::filesystem::exists(file, ec)) return;
-    auto text = Files::Read(file);
     std::string why = "unreadable";
     std::map<std::string, Value> parsed;
-    if (text && ParseFile(*text, parsed, why)) {
+    ParseResult result = ParseResult::Unusable;
+    try {
+        if (auto text = Files::Read(file, FileKind::Prefs)) result = ParseFile(*text, parsed, why);
+    } catch (const std::exception& e) {
+        // The reader must never take the game down with it: an unforeseen shape is a corrupt file.
+        why = std::string("unreadable (") + e.what() + ")";
+        result = ParseResult::Unusable;
+        parsed.clear();
+    }
+    if (result == ParseResult::Whole) {
         s.values = std::move(parsed);
         return;
     }
     auto aside = Files::UniqueName(file.parent_path(), file.filename().string() + ".corrupt", "");
+    if (result == ParseResult::SomeDropped) {
+        // The good values stay; the file as it was is kept aside and the store written clean.
+        s.values = std::move(parsed);
+        std::filesystem::copy_file(file, aside, ec);
+        if (ec)
+            Log::Error("Preference file {} had bad entries; could not keep a copy as {}: {}", file.string(),
+                       aside.filename().string(), ec.message());
+        else
+            Log::Error("Preference file {} had bad entries; kept a copy as {}", file.string(), aside.filename().string());
+        s.dirty = true;
+        Save();
+        return;
+    }
     std::filesystem::rename(file, aside, ec);
-    Log::Error("Preference file {} is {}; moved it to {} and started with defaults", file.string(), why,
-               aside.filename().string());
+    if (ec)
+        Log::Error("Preference file {} is {}; could not move it aside ({}), so it stays in place; started with defaults",
+                   file.string(), why, ec.message());
+    else
+        Log::Error("Preference file {} is {}; moved it to {} and started with defaults", file.string(), why,
+                   aside.filename().string());
 }
 
 void PlayerPrefs::Close() {
@@ -146,7 +220,7 @@ bool PlayerPrefs::Save() {
         else if (auto* f = std::get_if<float>(&v)) values[k] = {{"float", *f}};
         else values[k] = {{"string", std::get<std::string>(v)}};
     }
-    nlohmann::json doc = {{"format", kFormat}, {"version", 1}, {"values", values}};
+    nlohmann::json doc = {{"format", Format()}, {"version", 1}, {"values", values}};
     std::string text;
     try {
         text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);

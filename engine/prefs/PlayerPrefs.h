@@ -9,12 +9,13 @@ namespace engine {
 // The key-value preference store: integers, floats and strings by key, kept in memory and saved
 // to one JSON file in the data folder. The file keeps each value's type:
 //
-//   { "format": "tattoo-salon-prefs", "version": 1,
+//   { "format": "<application name>-prefs", "version": 1,
 //     "values": { "level_number": { "int": 2 }, "SOUND_VOLUME": { "float": 0.5 },
 //                 "LANG": { "string": "EN" } } }
 //
 // A save is atomic. A file that cannot be read is moved aside ("prefs.json.corrupt-N") and the
-// store starts empty, with one log line.
+// store starts empty, with one log line. A readable file with bad entries keeps its good values:
+// each bad entry is dropped with a line naming its key, and a copy of the file is kept aside.
 class PlayerPrefs {
 public:
     using Value = std::variant<int, float, std::string>;

@@ -106,7 +106,7 @@ void SceneRenderer::DrawCamera(Camera& cam, const Drawables& d, int width, int h
         glUniformMatrix4fv(_lit.Uniform("uViewProjection"), 1, GL_FALSE, vp.m.data());
         glUniform3f(_lit.Uniform("uLightDirection"), lightDir.x, lightDir.y, lightDir.z);
         glUniform3f(_lit.Uniform("uLightColor"), lightColor.r, lightColor.g, lightColor.b);
-        glUniform3f(_lit.Uniform("uAmbient"), 0.42f, 0.40f, 0.42f);
+        glUniform3f(_lit.Uniform("uAmbient"), 0.5f, 0.47f, 0.47f);
         glUniform1i(_lit.Uniform("uTexture"), 0);
         const int uModel = _lit.Uniform("uModel"), uColor = _lit.Uniform("uColor"), uUv = _lit.Uniform("uUvTransform");
         auto draw = [&](const Mesh& mesh, const std::shared_ptr<Mesh>& owner, Renderer& r, const Matrix4x4& model) {

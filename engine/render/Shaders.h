@@ -31,8 +31,11 @@ out vec4 fragColor;
 void main() {
     vec4 base = texture(uTexture, vUv) * uColor;
     vec3 n = normalize(vNormal);
-    float diffuse = abs(dot(n, -uLightDirection));
-    fragColor = vec4(base.rgb * (uAmbient + uLightColor * diffuse), base.a);
+    // Soft key light wrapped round the form, a cool sky and warm floor bounce for the shadow side.
+    float wrap = clamp((dot(n, -uLightDirection) + 0.35) / 1.35, 0.0, 1.0);
+    float sky = 0.5 + 0.5 * n.y;
+    vec3 ambient = uAmbient * mix(vec3(0.82, 0.74, 0.7), vec3(1.08, 1.06, 1.12), sky);
+    fragColor = vec4(base.rgb * (ambient + uLightColor * wrap * wrap), base.a);
 }
 )";
 

@@ -46,8 +46,9 @@ bool RoutineHandle::IsRunning() const { return RoutineRunner::IsRunning(*this); 
 void WaitEndOfFrameAwaiter::await_suspend(Routine::Handle h) const noexcept {
     auto& w = h.promise().wait;
     w.kind = WaitKind::EndOfFrame;
-    // Awaited during the end-of-frame pass itself: wait for the next frame's end.
-    w.suspendFrame = RoutineRunner::s_inEndOfFrame ? Time::frameCount() : Time::frameCount() - 1;
+    // Awaited during the end-of-frame pass itself: wait for the next frame's end. Counting the
+    // frame to resume at (not the one before) keeps frame 0 from wrapping below zero.
+    w.endFrame = RoutineRunner::s_inEndOfFrame ? Time::frameCount() + 1 : Time::frameCount();
 }
 
 namespace {
@@ -147,7 +148,7 @@ void RoutineRunner::ResumeEndOfFrame() {
     for (size_t i = 0; i < n; ++i) {
         Routine::Handle leaf = s_leaves[i];
         const WaitState& w = leaf.promise().wait;
-        if (w.kind == WaitKind::EndOfFrame && frame > w.suspendFrame) leaf.resume();
+        if (w.kind == WaitKind::EndOfFrame && frame >= w.endFrame) leaf.resume();
     }
     --s_depth;
     s_inEndOfFrame = false;

@@ -17,7 +17,7 @@ struct WaitState {
     WaitKind kind = WaitKind::None;
     union {
         double until = 0;       // game or real time at which a timed wait is over
-        uint64_t suspendFrame;  // frame an end-of-frame wait began in
+        uint64_t endFrame;      // frame at whose end an end-of-frame wait is over
         const void* context;    // the awaiter a predicate wait asks
     };
     bool (*predicate)(const void*) = nullptr;

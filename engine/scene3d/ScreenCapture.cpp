@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/platform/PlatformCallLog.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -181,6 +182,9 @@ std::shared_ptr<Texture2D> ScreenCapture::CaptureScreenshotAsTexture() {
 
 std::shared_ptr<Texture2D> ScreenCapture::CaptureScreenshot(const std::filesystem::path& file, Completion done) {
     auto tex = CaptureScreenshotAsTexture();
+    PlatformCallLog::Record("screen_capture", "capture",
+                            {{"file", file.filename().string()}, {"captured", tex != nullptr},
+                             {"width", tex ? tex->image().width : 0}, {"height", tex ? tex->image().height : 0}});
     if (!tex) {
         if (done) {
             // Failure is reported the same way as success: later, on the main thread.

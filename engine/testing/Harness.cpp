@@ -23,7 +23,7 @@ Harness::Harness(const Options& options) : _options(options) {
     if (_options.dataDir.empty()) {
         static std::atomic<int> counter{0};
         _dataDir = fs::temp_directory_path() /
-                   ("tattoo-salon-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+                   ("engine-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::error_code ec;
         fs::remove_all(_dataDir, ec);
         fs::create_directories(_dataDir);

@@ -20,6 +20,11 @@ std::vector<Ref<Canvas>>& Enabled() {
 void Collect(GameObject* g, std::vector<Graphic*>& out, bool top) {
     if (!g->activeInHierarchy()) return;
     if (!top && g->GetComponent<Canvas>()) return;  // a nested canvas draws on its own
+    // A zero-scaled element has no area: neither it nor anything under it is drawn.
+    if (!top && g->transform()) {
+        const Vector3 s = g->transform()->localScale();
+        if (s.x == 0 || s.y == 0) return;
+    }
     for (auto& c : g->components())
         if (auto* gr = dynamic_cast<Graphic*>(c.get()); gr && gr->isActiveAndEnabled()) out.push_back(gr);
     for (size_t i = 0; i < g->childCount(); ++i) Collect(g->child(i), out, false);

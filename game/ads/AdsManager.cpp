@@ -1,5 +1,6 @@
 #include "game/ads/AdsManager.h"
 
+#include "engine/platform/DeviceInfo.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -47,7 +48,9 @@ bool AdsManager::Ready() {
 void AdsManager::Initialize() {
     if (_initializing || bReady) return;
     _initializing = true;
-    if (bUseTermsAndATT) RunTermsGate();
+    // The device may say whether the terms must be accepted first; otherwise the scene's setting holds.
+    const bool gate = engine::DeviceInfo::facts().termsGate.value_or(bUseTermsAndATT);
+    if (gate) RunTermsGate();
     else ContinueInitialize();
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DeviceInfo.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/AdNetwork.h"
 #include "engine/platform/PlatformLoop.h"
@@ -38,9 +39,6 @@ engine::AdViewPosition ToView(BannerPosition p) {
     return p == BannerPosition::TopCenter ? engine::AdViewPosition::TopCenter : engine::AdViewPosition::BottomCenter;
 }
 
-// A handheld's figures; a desktop or headless run is no handheld.
-constexpr bool kHandheld = false;
-
 }  // namespace
 
 std::string AppLovinComp::DeviceTier(bool handheld, int systemMemoryMB, int graphicsMemoryMB, int processorCount,
@@ -66,7 +64,9 @@ void AppLovinComp::Init(const MAXCustomSettings& settings) {
     engine::AdNetwork::SetVerboseLogging(bShowDebug);
     std::string version = engine::Application::version();
     version.erase(std::remove(version.begin(), version.end(), '.'), version.end());
-    AddKeyword("tier", DeviceTier(kHandheld, 0, 0, 0, engine::Screen::width(), engine::Screen::height()));
+    const auto& device = engine::DeviceInfo::facts();
+    AddKeyword("tier", DeviceTier(device.handheld, device.systemMemoryMB, device.graphicsMemoryMB, device.processorCount,
+                                  engine::Screen::width(), engine::Screen::height()));
     AddKeyword("app_version", version);
     PushKeywords();
 }

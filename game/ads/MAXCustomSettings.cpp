@@ -3,6 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Files.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
@@ -16,9 +17,9 @@ void ReadString(const nlohmann::json& j, const char* key, std::string& out) {
 }  // namespace
 
 bool MAXCustomSettings::ReadFile(const std::filesystem::path& file, MAXCustomSettings& out) {
-    std::ifstream in(file);
-    if (!in) return false;
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    auto text = engine::Files::Read(file, engine::FileKind::Settings);
+    if (!text) return false;
+    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
     if (!j.is_object()) {
         engine::Log::Warning("[Quorvel] {} is not a JSON object; its ad settings are ignored", file.string());
         return false;

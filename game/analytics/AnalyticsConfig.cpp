@@ -3,14 +3,15 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Files.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
 namespace {
 bool ReadInto(const std::filesystem::path& file, AnalyticsConfig& out) {
-    std::ifstream in(file);
-    if (!in) return false;
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    auto text = engine::Files::Read(file, engine::FileKind::Settings);
+    if (!text) return false;
+    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
     if (!j.is_object()) {
         engine::Log::Warning("[Quorvel] {} is not a JSON object; its analytics settings are ignored", file.string());
         return false;

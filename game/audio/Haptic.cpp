@@ -36,19 +36,21 @@ void Haptic::CallSingleHaptic(Type type) {
 void Haptic::EnableLoopingHaptic() {
     if (_isMuteHaptic) return;
     _isLoopingHapticEnabled = true;
-    // One pulsing routine at a time: a second request while it runs keeps the same rhythm.
-    if (!_pulsing.IsRunning()) _pulsing = StartCoroutine(Pulsing());
+    // One pulsing rhythm at a time: a request while it pulses keeps that rhythm; a request while
+    // it is ending starts a new one (the old one ends after its last wait).
+    if (!_pulsing.IsRunning() || _pulsingEnding) {
+        _pulsingEnding = false;
+        _pulsing = StartCoroutine(Pulsing());
+    }
 }
 
 void Haptic::DisableLoopingHaptic() { _isLoopingHapticEnabled = false; }
 
 engine::Routine Haptic::Pulsing() {
-    for (;;) {
-        while (_isLoopingHapticEnabled) {
-            engine::Haptics::PlayEmphasis(0.5f, 0.5f);
-            co_await engine::Wait(0.4);
-        }
-        co_await engine::Wait(0.05);
-        if (!_isLoopingHapticEnabled) break;  // enabled again during the last wait: go on pulsing
+    while (_isLoopingHapticEnabled) {
+        engine::Haptics::PlayEmphasis(0.5f, 0.5f);
+        co_await engine::Wait(0.4);
     }
+    _pulsingEnding = true;
+    co_await engine::Wait(0.05);
 }

@@ -33,4 +33,5 @@ public:
 private:
     engine::Routine Pulsing();
     engine::RoutineHandle _pulsing;
+    bool _pulsingEnding = false;  // the running routine is in its last wait and ends after it
 };

@@ -16,6 +16,9 @@
 #include "game/cameras/AreaCameraAim.h"
 #include "game/cameras/CameraFeedback.h"
 #include "game/cameras/EventSystemCreator.h"
+#include "game/cameras/SalonDressing.h"
+#include "engine/core/Application.h"
+#include <filesystem>
 
 namespace {
 
@@ -61,25 +64,28 @@ void AimAt(engine::Transform* t, Vector3 target) {
 // The reception (lobby) with its hands on the desk, and the tattoo room with its back wall.
 void BuildRooms(const SalonLayout& layout, SalonSceneObjects& out) {
     const Vector3 v = layout.visitorPlace;
-    auto floor = Paint("Salon_Floor", {0.36f, 0.29f, 0.25f});
-    auto wall = Paint("Salon_Wall", {0.78f, 0.74f, 0.70f});
+    auto floor = SalonDressing::FloorMaterial();
+    auto wall = SalonDressing::WallMaterial({0.86f, 0.8f, 0.72f});
+    auto lobbyWall = SalonDressing::WallMaterial({0.46f, 0.66f, 0.64f});
     auto accent = Paint("Salon_Accent", {0.18f, 0.16f, 0.2f});
-    auto backdrop = Paint("Salon_Backdrop", {0.22f, 0.33f, 0.36f});
+    auto backdrop = SalonDressing::WallMaterial({0.3f, 0.22f, 0.26f});
+    auto wainscot = Paint("Salon_Wainscot", {0.2f, 0.15f, 0.14f});
     auto wood = Paint("Salon_Wood", {0.55f, 0.38f, 0.24f});
     auto skin = Paint("Salon_Hands", {0.89f, 0.69f, 0.54f});
-    auto leather = Paint("Salon_Leather", {0.12f, 0.12f, 0.14f});
+    const std::filesystem::path content = engine::Application::contentPath();
 
     GameObject* environment = Inactive("Environment");
     Block("Floor", environment, v + Vector3{1.2f, -0.05f, 0.5f}, {7, 0.1f, 6}, floor);
 
     GameObject* lobby = GameObject::Create("LobbyRoom", environment);
-    Block("LobbyWall", lobby, v + Vector3{0, 1.5f, -1.6f}, {6, 3, 0.1f}, wall);
+    Block("LobbyWall", lobby, v + Vector3{0, 1.5f, -1.6f}, {6, 3, 0.1f}, lobbyWall);
+    Block("LobbyWainscot", lobby, v + Vector3{0, 0.45f, -1.54f}, {6, 0.9f, 0.03f}, wainscot);
     Block("ReceptionDesk", lobby, v + Vector3{-1.3f, 0.5f, 0.6f}, {1.2f, 1.0f, 0.5f}, wood);
-    Block("Sofa", lobby, v + Vector3{1.6f, 0.25f, -1.1f}, {1.6f, 0.5f, 0.6f}, leather);
+    SalonDressing::DressLobby(lobby, v, content);
     GameObject* hands = GameObject::Create("HandsOnReception", environment);
     for (float x : {-1.45f, -1.15f}) {
         GameObject* hand = GameObject::Create(x < -1.3f ? "LeftHand" : "RightHand", hands);
-        hand->transform()->SetLocalPosition(v + Vector3{x, 1.04f, 0.55f});
+        hand->transform()->SetLocalPosition(v + Vector3{x, 1.07f, 0.55f});
         hand->AddComponent<engine::MeshFilter>(engine::Mesh::Capsule(0.04f, 0.18f, 10, 3));
         hand->transform()->SetLocalEulerAngles({90, 0, 0});
         hand->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(skin);
@@ -88,12 +94,13 @@ void BuildRooms(const SalonLayout& layout, SalonSceneObjects& out) {
     GameObject* room = GameObject::Create("TattooRoom", environment);
     Block("LeftWall", room, v + Vector3{-2.2f, 1.5f, 0.5f}, {0.1f, 3, 6}, wall);
     Block("RightWall", room, v + Vector3{4.6f, 1.5f, 0.5f}, {0.1f, 3, 6}, wall);
-    Block("Chair", room, v + Vector3{0, 0.25f, -0.35f}, {0.6f, 0.5f, 0.6f}, leather);
-    Block("ChairBack", room, v + Vector3{0, 0.8f, -0.62f}, {0.6f, 0.7f, 0.08f}, leather);
+    Block("LeftWainscot", room, v + Vector3{-2.14f, 0.45f, 0.5f}, {0.03f, 0.9f, 6}, wainscot);
     Block("InkShelf", room, v + Vector3{3.4f, 1.2f, -1.4f}, {1.2f, 0.05f, 0.3f}, accent);
+    SalonDressing::DressTattooRoom(room, v, content);
     room->SetActive(false);
     GameObject* backWall = GameObject::Create("TattooRoomBackWall", environment);
     Block("BackWall", backWall, v + Vector3{1.2f, 1.5f, -1.65f}, {7, 3, 0.1f}, backdrop);
+    Block("BackWainscot", backWall, v + Vector3{1.2f, 0.45f, -1.59f}, {7, 0.9f, 0.03f}, wainscot);
     backWall->SetActive(false);
 
     // The work table stands apart from the rooms: it stays while the room is hidden for the work.
@@ -192,7 +199,7 @@ void BuildCameras(const SalonLayout& layout, SalonSceneObjects& out) {
     paintingPivot->transform()->SetPosition(w - Vector3{0.66f, 0, 0});
 
     const Shot shots[CameraSelector::CAMERA_COUNT] = {
-        {v + Vector3{1.0f, 1.65f, 3.4f}, v + Vector3{0.6f, 1.0f, 0}, 50},        // Tattoo_Room
+        {v + Vector3{0.3f, 1.45f, 3.2f}, v + Vector3{-0.25f, 0.92f, 0}, 50},     // Tattoo_Room
         {v + Vector3{0.3f, 1.45f, 1.9f}, v + Vector3{0, 1.15f, 0}, 45},          // Before_Tattoo_Area_Selection
         {{0, 1.35f, 0.6f}, {}, 40},                                               // Tattoo_Area_Selection (local)
         {w + Vector3{-0.6f, 0.9f, 1.1f}, w, 45},                                 // After_Tattoo_Area_Selection

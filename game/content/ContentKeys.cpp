@@ -30,6 +30,9 @@ std::string ContentKeys::Hair(bool girl, int n) { return G(std::string("Textures
 std::string ContentKeys::Eyes(int n) { return G("Textures/Eyes/" + N(n) + ".png"); }
 std::string ContentKeys::Teeth(int n) { return G("Textures/Teeth/" + N(n) + ".png"); }
 std::string ContentKeys::Mohawk(int n) { return G("Materials/Mohawk/" + N(n) + ".mat"); }
+std::string ContentKeys::FigureMesh(bool girl, const std::string& part) {
+    return G(std::string("Models/Visitor/") + (girl ? "Girl/" : "Boy/") + part + ".mesh");
+}
 std::string ContentKeys::VisitorTemplate(bool girl) { return G(std::string("Prefabs/Visitor/") + (girl ? "Girl" : "Boy") + "_Visitor.prefab"); }
 
 std::vector<int> ContentKeys::GirlSkinNumbers() {

@@ -20,6 +20,8 @@ public:
     static std::string Teeth(int n);
     static std::string Mohawk(int n);
     static std::string VisitorTemplate(bool girl);
+    // One generated part of the visitor figure ("Body", "Head", "Hair_Bob"...).
+    static std::string FigureMesh(bool girl, const std::string& part);
 
     // Numbers the dressing can draw.
     static std::vector<int> GirlSkinNumbers();        // skin type 1: 1..9, skin type 2: 11..14

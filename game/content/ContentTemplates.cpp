@@ -1,5 +1,7 @@
 #include "game/content/ContentTemplates.h"
 
+#include <algorithm>
+
 #include "engine/assets/Assets.h"
 #include "engine/assets/PngCodec.h"
 #include "engine/core/GameObject.h"
@@ -17,6 +19,7 @@
 #include "engine/scene3d/SpriteRenderer.h"
 #include "engine/spline/SplinePath.h"
 #include "game/content/ContentKeys.h"
+#include "game/content/FigureShape.h"
 #include "game/content/PackCatalogData.h"
 #include "game/content/PaintableSkin.h"
 #include "game/content/VisitorFigure.h"
@@ -48,6 +51,38 @@ engine::Vector3 OnPlane(const DesignData& d, engine::Vector2 designPoint) {
     return {p.x, 0, p.y};
 }
 
+// The visitor's body part: the area's patch laid onto the figure's skin, in the space of the
+// attachment point it is created under, so the painted texture sits where it was painted. Its
+// texture runs left to right and bottom to top as seen facing the area, as on the work table.
+std::shared_ptr<engine::Mesh> OnTheBody(bool girl, const AreaCatalogData::Area& area, engine::Vector2 size) {
+    const figure::AreaFrame f = figure::FrameArea(girl, {area.at.x, area.at.y, area.at.z});
+    const engine::Vector3 attach = VisitorFigure::AttachmentRest(girl, area.attach);
+    const int cols = 14, rows = 14;
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->name = "BodyPart_" + std::to_string(area.area);
+    for (int j = 0; j <= rows; ++j)
+        for (int i = 0; i <= cols; ++i) {
+            const float a = float(i) / cols, b = float(j) / rows;
+            const figure::V3 q = f.centre + f.u * ((a - 0.5f) * size.x) + f.v * ((b - 0.5f) * size.y);
+            // Straight down onto the skin; where the limb curves away from under the patch, onto
+            // the nearest skin instead, so the patch wraps round it.
+            figure::V3 on = q;
+            if (auto hit = figure::CastToSkin(girl, q + f.normal * 0.05f, f.normal * -1.0f, 0.08f)) on = *hit;
+            else on = figure::FrameArea(girl, q).centre;
+            const figure::V3 n = figure::SkinNormal(girl, on);
+            const figure::V3 p = on + n * 0.0018f;
+            mesh->vertices.push_back(engine::Vector3{p.x, p.y, p.z} - attach);
+            mesh->normals.push_back({n.x, n.y, n.z});
+            mesh->uv.push_back({a, b});
+        }
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < cols; ++i) {
+            const uint32_t k = uint32_t(j * (cols + 1) + i);
+            mesh->triangles.insert(mesh->triangles.end(), {k, k + cols + 1, k + 1, k + 1, k + cols + 1, k + cols + 2});
+        }
+    return mesh;
+}
+
 }  // namespace
 
 void ContentTemplates::BuildBodyPart(GameObject& root, bool girl, const AreaCatalogData::Area& area, bool alternative,
@@ -62,8 +97,11 @@ void ContentTemplates::BuildBodyPart(GameObject& root, bool girl, const AreaCata
     paintable->CreateTexture(kWorkTextureSize, kWorkTextureSize, tone, root.name());
     root.AddComponent<PaintableSkin>();
     GameObject* mesh = GameObject::Create("Skin", root.transform());
-    LayFlat(*mesh);
-    mesh->AddComponent<engine::MeshFilter>(engine::Mesh::SkinPatch(size.x, size.y, 0.0f, 12, 12));
+    if (visitorPart) mesh->AddComponent<engine::MeshFilter>(OnTheBody(girl, area, size));
+    else {
+        LayFlat(*mesh);
+        mesh->AddComponent<engine::MeshFilter>(engine::Mesh::SkinPatch(size.x, size.y, 0.0f, 12, 12));
+    }
     auto* renderer = mesh->AddComponent<engine::MeshRenderer>();
     auto material = std::make_shared<engine::Material>("Standard", (visitorPart ? "Visitor_" : "Work_") + root.name());
     material->SetMainTexture(paintable->texture());
@@ -153,10 +191,14 @@ void ContentTemplates::BuildTattoo(GameObject& root, const DesignData& d, const 
 
 void ContentTemplates::MatchSkin(engine::PaintableTexture& paintable, const engine::Image& skin) {
     if (skin.empty() || !paintable.texture()) return;
+    // The band of plain skin the figure's body samples (the face, lips and nails lie elsewhere).
     double sum[3] = {0, 0, 0};
-    const size_t n = static_cast<size_t>(skin.width) * skin.height;
-    for (size_t i = 0; i < n; ++i)
-        for (int c = 0; c < 3; ++c) sum[c] += skin.pixels[i * 4 + c];
+    const int y0 = skin.height * 3 / 10, y1 = std::max(y0 + 1, skin.height * 55 / 100);
+    size_t n = 0;
+    for (int y = y0; y < y1 && y < skin.height; ++y)
+        for (int x = 0; x < skin.width; ++x, ++n)
+            for (int c = 0; c < 3; ++c) sum[c] += skin.pixels[(size_t(y) * skin.width + x) * 4 + c];
+    if (n == 0) return;
     const engine::Color tone(float(sum[0] / n / 255.0), float(sum[1] / n / 255.0), float(sum[2] / n / 255.0), 1.0f);
     paintable.texture()->Fill(tone);
     paintable.texture()->MarkAllDirty();
@@ -195,6 +237,7 @@ int ContentTemplates::Register(const fs::path& contentDir) {
             }
     }
     for (bool girl : {true, false}) {
+        VisitorFigure::LoadMeshes(contentDir.string(), girl);
         engine::Assets::RegisterTemplate(ContentKeys::VisitorTemplate(girl), [girl](GameObject& root) { VisitorFigure::Build(root, girl); });
         ++count;
     }

@@ -12,6 +12,7 @@
 #include "engine/core/Files.h"
 #include "game/content/AreaCatalogData.h"
 #include "game/content/CameraAreaData.h"
+#include "game/content/FigureShape.h"
 #include "game/content/ContentKeys.h"
 #include "game/content/ContentTemplates.h"
 #include "game/content/DesignData.h"
@@ -62,7 +63,7 @@ struct Check {
     std::optional<std::pair<int, int>> Png(const std::string& key) {
         auto f = File(key);
         if (!f) return std::nullopt;
-        auto bytes = engine::Files::Read(*f);
+        auto bytes = engine::Files::Read(*f, engine::FileKind::Png);
         static const char sig[] = "\x89PNG\r\n\x1a\n";
         auto be32 = [&](size_t i) {
             const auto* u = reinterpret_cast<const unsigned char*>(bytes->data() + i);
@@ -127,6 +128,18 @@ void Visitors(Check& c) {
     }
 }
 
+// Every generated part of both visitor figures reads as a mesh.
+void FigureMeshes(Check& c) {
+    for (bool girl : {false, true})
+        for (const auto& part : figure::Parts(girl)) {
+            const std::string key = ContentKeys::FigureMesh(girl, part.name);
+            auto f = c.File(key);
+            if (!f) continue;
+            std::string why;
+            if (!figure::ReadMeshFile(*f, &why)) c.Fail(key, "is not a usable figure mesh: it " + why);
+        }
+}
+
 void Cameras(Check& c, const AreaCatalogData* areas) {
     struct Kind {
         bool girl;
@@ -151,6 +164,8 @@ void Cameras(Check& c, const AreaCatalogData* areas) {
                 c.Fail(key, "describes " + std::to_string(n) + " areas; this visitor kind has " + std::to_string(expected));
             for (size_t i = 0; i < data->areas.size(); ++i)
                 if (data->areas[i] != first + int(i)) c.Fail(key, "area " + std::to_string(i) + " is numbered " + std::to_string(data->areas[i]));
+            if (areas)
+                for (auto& v : ContentValidator::CheckFraming(*areas, *data, k.girl, final, key)) c.out.push_back(std::move(v));
         }
     }
     // Every area a visitor can browse: its border, its work model(s) and its visitor body part.
@@ -463,6 +478,7 @@ std::vector<ContentViolation> ContentValidator::Run(const fs::path& contentDir, 
         if (!areas) c.Fail(ContentKeys::AreaCatalog(), "is not a readable area catalogue");
     }
     Cameras(c, areas.get());
+    FigureMeshes(c);
     auto palette = Palette(c);
     Catalogue(c, palette.get());
     std::shared_ptr<PackCatalogData> catalog;
@@ -478,4 +494,46 @@ std::vector<ContentViolation> ContentValidator::RunForGame(const fs::path& conte
     Options o;
     o.checkTemplates = true;
     return Run(contentDir, o);
+}
+
+std::vector<ContentViolation> ContentValidator::CheckFraming(const AreaCatalogData& areas, const CameraAreaData& asset, bool girl, bool finalPresentation,
+                                                             const std::string& key) {
+    std::vector<ContentViolation> out;
+    const size_t n = std::min({asset._cameraPositions.size(), asset._tiltValues.size(), asset._panValues.size(), asset.areas.size()});
+    for (size_t i = 0; i < n; ++i) {
+        const int number = asset.areas[i];
+        const auto* area = areas.Find(girl, number);
+        const std::string which = "area " + std::to_string(number);
+        if (!area) continue;  // named by the area checks
+        const engine::Vector3 c = asset._cameraPositions[i];
+        const float tilt = asset._tiltValues[i], pan = asset._panValues[i];
+        const float turn = finalPresentation ? figure::FinalPoseTurn(girl, number) : 0.0f;
+        const figure::AreaFrame f = figure::FrameArea(girl, {area->at.x, area->at.y, area->at.z});
+        const figure::V3 cam{c.x, c.y, c.z};
+        if (figure::SkinDistance(girl, figure::Turn(cam, -turn)) < 0) {
+            out.push_back({key, which + " (" + area->name + "): the camera stands inside the figure"});
+            continue;
+        }
+        bool inside = true;
+        for (int k = 0; k < 5; ++k) {
+            const float du = k == 0 ? 0.0f : ((k & 1) ? 0.5f : -0.5f), dv = k == 0 ? 0.0f : ((k & 2) ? 0.5f : -0.5f);
+            const figure::V3 p = figure::Turn(f.centre + f.u * (du * area->size.x) + f.v * (dv * area->size.y), turn);
+            auto s = figure::ProjectToScreen(cam, tilt, pan, p);
+            if (!s || std::abs((*s)[0]) > 0.95f || std::abs((*s)[1]) > 0.95f) inside = false;
+        }
+        if (!inside) {
+            out.push_back({key, which + " (" + area->name + ") is not inside the frame of its camera"});
+            continue;
+        }
+        // Walk from the camera towards the centre, in the figure's own (unturned) space.
+        const figure::V3 centre = figure::Turn(f.centre, turn);
+        const figure::V3 from = figure::Turn(cam, -turn), to = f.centre;
+        const float dist = figure::Length(to - from);
+        const figure::V3 dir = figure::Normalized(to - from);
+        (void)centre;
+        auto hit = figure::CastToSkin(girl, from, dir, dist + 0.05f);
+        if (hit && figure::Length(*hit - from) < dist - 0.03f)
+            out.push_back({key, which + " (" + area->name + ") is hidden from its camera behind the figure"});
+    }
+    return out;
 }

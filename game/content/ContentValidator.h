@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "game/content/AreaCatalogData.h"
+#include "game/content/CameraAreaData.h"
+
 // One broken rule of the generated content: the key (or file) it concerns and what is wrong.
 struct ContentViolation {
     std::string key;
@@ -23,4 +26,10 @@ public:
     static std::vector<ContentViolation> Run(const std::filesystem::path& contentDir) { return Run(contentDir, Options{}); }
     // As the game sees it: registers the templates made from the content, then checks with them.
     static std::vector<ContentViolation> RunForGame(const std::filesystem::path& contentDir);
+    // The framing rule of one area-camera asset: with the selection camera of each entry, the
+    // area's centre and corners on the figure's skin project inside the frame, in front of the
+    // camera, and no skin stands between them (for the final framing, as the visitor stands
+    // turned in the area's final pose).
+    static std::vector<ContentViolation> CheckFraming(const AreaCatalogData& areas, const CameraAreaData& asset, bool girl, bool finalPresentation,
+                                                      const std::string& key);
 };

@@ -102,7 +102,7 @@ std::optional<DesignData> DesignData::FromJson(const json& j, std::string& error
 }
 
 std::shared_ptr<DesignData> DesignData::LoadFile(const std::filesystem::path& file) {
-    auto text = engine::Files::Read(file);
+    auto text = engine::Files::Read(file, engine::FileKind::ContentJson);
     if (!text) {
         engine::Log::Error("Tattoo design {} cannot be read", file.string());
         return nullptr;

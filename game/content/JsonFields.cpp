@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 
 std::optional<nlohmann::json> JsonFields::ReadFile(const std::filesystem::path& file, std::string& error) {
-    auto text = engine::Files::Read(file);
+    auto text = engine::Files::Read(file, engine::FileKind::ContentJson);
     if (!text) {
         error = "cannot be read";
         return std::nullopt;

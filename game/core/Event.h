@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <type_traits>
 
+#include "engine/core/Object.h"
 #include "game/core/EventSlot.h"
 #include "game/core/HandlerList.h"
 
@@ -10,7 +11,9 @@ template <class T>
 using EventParam = std::conditional_t<std::is_scalar_v<T>, T, const T&>;
 
 // A notification slot of the event bus: a list of (instance, member function) handlers that a raise
-// calls in registration order with the payload. Main thread only.
+// calls in registration order with the payload. A handler on a component that has been destroyed
+// is never called, even when it was destroyed by an earlier handler of the same raise.
+// Main thread only.
 //
 //   EventBus::OnMovementChanged.Subscribe<&TattooMachine::ChangeMovement>(this);
 //   EventBus::OnMovementChanged.Raise(true);
@@ -25,7 +28,7 @@ public:
     // Appends the handler; subscribing it twice makes it run twice per raise.
     template <auto Method, class C>
     void Subscribe(C* instance) {
-        _list.Add(static_cast<void*>(instance), &Call<Method, C>, &Tag<Method>);
+        _list.Add(&Call<Method, C>, static_cast<void*>(instance), &Tag<Method>, OwnerOf(instance));
     }
     // Removes the last registration of this (instance, method); nothing when there is none.
     template <auto Method, class C>
@@ -39,7 +42,7 @@ public:
 
     // A plain function with a context pointer, for code that is not a component (tools, tests).
     void SubscribeFunction(void* context, Thunk fn) {
-        _list.Add(context, fn, reinterpret_cast<const void*>(fn));
+        _list.Add(fn, context, reinterpret_cast<const void*>(fn));
     }
     bool UnsubscribeFunction(void* context, Thunk fn) {
         return _list.RemoveLast(context, reinterpret_cast<const void*>(fn));
@@ -48,24 +51,13 @@ public:
     // Runs every handler registered when the raise begins. Handlers may subscribe, unsubscribe and
     // raise during it; changes to this slot take effect from the next raise.
     void Raise(EventParam<Args>... args) {
-        auto* block = _list.current();
-        if (!block) return;
-        const std::size_t n = block->entries.size();
-        if (n == 0) return;
-        if (n == 1) {
-            // A copy of the one handler is the whole snapshot: nothing to keep alive.
-            const auto e = block->entries.front();
-            e.thunk(e.instance, args...);
-            return;
-        }
-        typename HandlerList<Thunk>::Reader reader(block);
-        for (const auto& e : reader) e.thunk(e.instance, args...);
+        _list.Dispatch([&](const auto& e) { e.fn(const_cast<void*>(e.instance), args...); });
     }
 
     std::size_t subscriberCount() const override { return _list.size(); }
 
     bool AddWatcher(EventWatcher* w) override {
-        _list.Add(w, &CallWatcher, &WatcherTag);
+        _list.Add(&CallWatcher, w, &WatcherTag);
         return true;
     }
     bool RemoveWatcher(EventWatcher* w) override { return _list.RemoveLast(w, &WatcherTag); }
@@ -74,6 +66,11 @@ public:
     void ClearForTests() { _list.Clear(); }
 
 private:
+    template <class C>
+    static engine::ObjectId OwnerOf(C* instance) {
+        if constexpr (std::is_base_of_v<engine::Object, C>) return instance ? static_cast<const engine::Object*>(instance)->id() : engine::ObjectId{};
+        else return {};
+    }
     template <auto Method, class C>
     static void Call(void* instance, EventParam<Args>... args) {
         (static_cast<C*>(instance)->*Method)(args...);

@@ -1,5 +1,6 @@
 #include "game/core/LevelLoader.h"
 
+#include "engine/core/ForcedDraws.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -35,8 +36,9 @@ void LevelLoader::OnDisable() {
 
 engine::Routine LevelLoader::LoadVisitor() {
     const float r = engine::Random::Value();
-    _resourcePath = std::string(VISITOR_PREFAB_PATH) +
-                    (_probabilityPercentage > r ? FIRST_VISITOR_NAME : SECOND_VISITOR_NAME);
+    bool girl = _probabilityPercentage > r;
+    if (auto forced = engine::ForcedDraws::Forced("visitor")) girl = *forced == 1;  // a pinned draw
+    _resourcePath = std::string(VISITOR_PREFAB_PATH) + (girl ? FIRST_VISITOR_NAME : SECOND_VISITOR_NAME);
     _visitorPrefabAsyncLoadOperation = engine::Assets::LoadAssetAsync<engine::GameObject>(_resourcePath);
     co_await engine::WaitFor(_visitorPrefabAsyncLoadOperation);
     if (engine::GameObject* prefab = _visitorPrefabAsyncLoadOperation.Result()) {
@@ -61,6 +63,12 @@ void LevelLoader::SendLevelStartData() {
 }
 
 void LevelLoader::SendLevelFinishData(bool isLevelPassed) {
+    // One end per level: a second report would advance the saved level twice.
+    if (_levelFinished) {
+        engine::Log::Warning("Level {} has already ended; the second end is ignored", _levelNumber - 1);
+        return;
+    }
+    _levelFinished = true;
     EventBus::OnCurtainStateSetted.Raise(CurtainControllerState::Show);
     EventBus::OnMusicVolumeChanged.Raise(0.35f, 1.0f);
     ++_levelCount;
@@ -70,6 +78,7 @@ void LevelLoader::SendLevelFinishData(bool isLevelPassed) {
     engine::PlayerPrefs::SetInt(LevelPrefs::LEVEL_NUMBER_KEY, _levelNumber);
     engine::PlayerPrefs::SetInt(LevelPrefs::LEVEL_COUNT_KEY, _levelCount);
     engine::PlayerPrefs::Save();
+    engine::Log::Info("Level {} finished (count {}); level {} is next", _levelNumber - 1, _levelCount, _levelNumber);
     StartCoroutine(ReloadAfterDelay());
 }
 

@@ -46,6 +46,7 @@ private:
     int _levelNumber = 1;
     int _levelCount = 0;
     float _levelTimer = 0;
+    bool _levelFinished = false;
     std::string _resourcePath;
     engine::AssetHandle<engine::GameObject> _visitorPrefabAsyncLoadOperation;
     engine::Ref<engine::GameObject> _currentVisitor;

@@ -1,8 +1,10 @@
 #pragma once
 #include <cstddef>
 #include <optional>
+#include <type_traits>
 
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "game/core/EventSlot.h"
 #include "game/core/HandlerList.h"
 
@@ -20,25 +22,26 @@ public:
 
     template <auto Method, class C>
     void Subscribe(C* instance) {
-        _list.Add(static_cast<void*>(instance), &Call<Method, C>, &Tag<Method>);
+        engine::ObjectId owner;
+        if constexpr (std::is_base_of_v<engine::Object, C>)
+            if (instance) owner = static_cast<const engine::Object*>(instance)->id();
+        _list.Add(&Call<Method, C>, static_cast<void*>(instance), &Tag<Method>, owner);
     }
     template <auto Method, class C>
     bool Unsubscribe(C* instance) {
         return _list.RemoveLast(static_cast<void*>(instance), &Tag<Method>);
     }
     void SubscribeFunction(void* context, Thunk fn) {
-        _list.Add(context, fn, reinterpret_cast<const void*>(fn));
+        _list.Add(fn, context, reinterpret_cast<const void*>(fn));
     }
     bool UnsubscribeFunction(void* context, Thunk fn) {
         return _list.RemoveLast(context, reinterpret_cast<const void*>(fn));
     }
 
+    // Answered by the last live answerer; none when no answerer lives.
     std::optional<T> TryAsk() {
-        auto* block = _list.current();
-        if (!block || block->entries.empty()) return std::nullopt;
-        typename HandlerList<Thunk>::Reader reader(block);
         std::optional<T> answer;
-        for (const auto& e : reader) answer = e.thunk(e.instance);
+        _list.Dispatch([&](const auto& e) { answer = e.fn(const_cast<void*>(e.instance)); });
         return answer;
     }
 

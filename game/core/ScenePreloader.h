@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -20,6 +22,10 @@ public:
 
     float delayToTransition() const { return _delayToTransition; }
     bool loadStarted() const { return _loadStarted; }
+    // The game scene's load as a share of its way (0 before it starts, 1 when it can activate).
+    float loadProgress() const {
+        return _loadStarted ? std::clamp(_asyncOperation.progress() / 0.9f, 0.0f, 1.0f) : 0.0f;
+    }
 
     // Scene settings.
     bool _isPreloadingScene = false;

@@ -38,6 +38,7 @@
 #include "game/analytics/FirebaseComp.h"
 #include "game/catalog/Wallet.h"
 #include "game/catalog/WalletView.h"
+#include "game/catalog/TattooPacksBarInstall.h"
 #include "game/core/CombatGameMode.h"
 #include "game/core/Config.h"
 #include "game/core/GameInstance.h"
@@ -47,6 +48,16 @@
 #include "game/core/StartCanvas.h"
 #include "game/core/TutorialController.h"
 #include "game/stages/TattooAreaSelectionInstall.h"
+#include "game/stages/tattoo/TattooStageInstall.h"
+#include "game/stages/colour/ColourStepInstall.h"
+#include "game/stages/tattoo/TattooTemplates.h"
+#include "game/stages/clean/CleanInstall.h"
+#include "game/stages/ink/InkBarInstall.h"
+#include "game/stages/sketch/SketchInstall.h"
+#include "game/screens/ScreensInstall.h"
+#include "game/screens/ScrollTooltip.h"
+#include "game/presentation/PresentationInstall.h"
+#include "game/rewards/RewardsInstall.h"
 #include "game/visitor/VisitorComponents.h"
 
 namespace game {
@@ -154,13 +165,17 @@ void BuildStartupScene(engine::Scene&) {
     preloader->_isPreloadingScene = true;
     preloader->_animator = animator;
     loading->SetActive(true);
+    InstallLoadingScreen(*preloader);
+    InstallHaptics();
     engine::Log::Info("Start-up scene built");
 }
 
 void BuildTransitionScene(engine::Scene&) {
     GameObject* go = Inactive("Transition");
-    go->AddComponent<ScenePreloader>()->_isPreloadingScene = false;
+    auto* preloader = go->AddComponent<ScenePreloader>();
+    preloader->_isPreloadingScene = false;
     go->SetActive(true);
+    InstallLoadingScreen(*preloader);
 }
 
 TutorialController* BuildTutorial(GameObject* canvas) {
@@ -192,7 +207,9 @@ void BuildStartScreen(GameObject* canvas) {
     Label(start->gameObject(), "SID_START", 64);
     start->SetLocalScale({0, 0, 1});
 
-    ui::RectTransform* album = Widget("AlbumButton", screen, {1.0f, 0.6f}, {200, 0}, {150, 150});
+    // Pivoted on its right edge, so its slide-in stops a margin inside the screen, clear of the figure.
+    ui::RectTransform* album = Widget("AlbumButton", screen, {1.0f, 0.62f}, {200, 0}, {190, 150});
+    album->SetPivot({1.0f, 0.5f});
     Panel(album->gameObject(), engine::Color(0.16f, 0.55f, 0.6f, 1));
     album->gameObject()->AddComponent<ui::Button>();
     Label(album->gameObject(), "SID_ALBUM", 34);
@@ -201,7 +218,13 @@ void BuildStartScreen(GameObject* canvas) {
     ui::RectTransform* money = Widget("MoneyPanel", screen, {0.5f, 0.95f}, {0, 0}, {420, 110});
     Panel(money->gameObject(), engine::Color(0.08f, 0.08f, 0.12f, 0.75f));
     money->SetLocalScale({0, 0, 1});
-    ui::RectTransform* amount = Widget("MoneyAmount", money->gameObject(), {0.5f, 0.5f}, {0, 0}, {380, 96});
+    // The coin beside the amount: a gold disc with a darker rim and a light face.
+    ui::RectTransform* coin = Widget("MoneyCoin", money->gameObject(), {0.0f, 0.5f}, {62, 0}, {78, 78});
+    Panel(coin->gameObject(), engine::Color(0.78f, 0.52f, 0.12f, 1))->raycastTarget = false;
+    ui::RectTransform* face = Widget("MoneyCoinFace", coin->gameObject(), {0.5f, 0.5f}, {0, 0}, {58, 58});
+    Panel(face->gameObject(), engine::Color(1.0f, 0.8f, 0.28f, 1))->raycastTarget = false;
+    Label(face->gameObject(), nullptr, 40, engine::Color(0.62f, 0.38f, 0.05f, 1))->SetText("$");
+    ui::RectTransform* amount = Widget("MoneyAmount", money->gameObject(), {0.5f, 0.5f}, {40, 0}, {300, 96});
     auto* text = amount->gameObject()->AddComponent<ui::Text>();
     text->fontSize = 60;
     text->SetColor(engine::Color(1, 0.85f, 0.35f, 1));
@@ -235,6 +258,9 @@ void BuildGameScene(engine::Scene&) {
     canvas->AddComponent<ui::Canvas>();
     TutorialController* tutorial = BuildTutorial(canvas);
     BuildStartScreen(canvas);
+    // The pack bar's scroll hint is the screens' scroll tooltip.
+    if (TattooPacksBarObjects packs = InstallTattooPacksBar(*canvas, tutorial); packs.selector)
+        if (GameObject* hint = packs.selector->_scrollTooltip.get()) hint->AddComponent<ScrollTooltip>();
 
     GameObject* mode = Inactive("CombatGameMode");
     mode->AddComponent<CombatGameMode>()->tutorialController = tutorial;
@@ -258,7 +284,38 @@ void BuildGameScene(engine::Scene&) {
     TattooAreaSelectionObjects area = InstallTattooAreaSelectionStage(*stageLoader->_stages[0].get());
     if (area.cameraController && salon.virtualCameras[2]) area.cameraController->_virtualCamera = salon.virtualCameras[2];
     if (area.areaSelector && salon.workPlace) area.areaSelector->_tattooAreaParent = salon.workPlace;
+    // Stage 2: the tattoo is laid and drawn on the work place, where the work model sits.
+    TattooStageObjects tattooStage = InstallTattooStage(*stageLoader->_stages[2].get(), salon.workPlace.get());
+    // Its paint step: the colouring machine, its drag area, the layer label and the skin guides.
+    ColourStepObjects colour = InstallColourStep(*canvas, salon.workPlace.get());
+    if (TattooStage* stage = tattooStage.stage.get()) {
+        stage->_toolsMovementArea = colour.area.get();
+        if (colour.machine) stage->_paintingTattooMachine = colour.machine->gameObject();
+    }
+    // The ink bar both steps pick their inks on; the tattoo stage fills and reorders it.
+    InkBarObjects inkBar = InstallInkSelectionBar(*canvas);
+    if (TattooStage* stage = tattooStage.stage.get()) {
+        engine::Ref<InkBarBottles> bottles = inkBar.bottles;
+        stage->initColorPalette = [bottles] {
+            if (InkBarBottles* b = bottles.get()) b->InitColorPalette();
+        };
+        stage->moveColorBottlesToPaintingStageOrder = [bottles] {
+            if (InkBarBottles* b = bottles.get()) b->MoveColorBottlesToPaintingStageOrder();
+        };
+    }
+    // Stage 1 lays the stencil on the work place, stage 3 wipes the dirt off it; a missed swipe
+    // of the machine spills a splat on the way.
+    InstallSketchStage(*stageLoader->_stages[1].get(), salon.workPlace.get(), tattooStage.stage);
+    InstallCleanStage(*stageLoader->_stages[3].get(), salon.workPlace.get());
+    if (TattooMachine* machine = tattooStage.machine.get())
+        InstallInkSplat(machine->gameObject(), machine->_splatPaintSphere.get());
     VisitorComponents::InstallBubble(*canvas);
+    InstallGestureTooltips(*canvas);
+    // Settings, gift, warnings, ad break, fade and the curtain (closed until the level opens it).
+    InstallScreens(*canvas);
+    // The level's end: progress bars during the stages, then the photo, the award, the album.
+    InstallProgressBars(*canvas, salon.workPlace.get());
+    InstallPresentation(*canvas);
     stages->SetActive(true);
 
     GameObject::Create("LevelLoader")->AddComponent<LevelLoader>();
@@ -272,6 +329,10 @@ void RegisterTemplates() {
     int n = ContentTemplates::Register(engine::Application::contentPath());
     // The figures with the visitor's own components and the body part shown for the tattoo.
     VisitorComponents::RegisterTemplates([](GameObject& root) { InstallVisitorBodyPartForTattooSelector(root); });
+    RegisterScreenTemplates();
+    // The tattoo templates with the tattoo stage's components; each installer adds one more
+    // subsystem's components to every tattoo.
+    TattooTemplates::Register(std::vector<TattooTemplates::Installer>{&InstallColourLayers});
     engine::Log::Debug("{} templates registered from {}", n, engine::Application::contentPath().string());
 }
 

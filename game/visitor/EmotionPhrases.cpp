@@ -1,5 +1,6 @@
 #include "game/visitor/EmotionPhrases.h"
 
+#include "engine/core/ForcedDraws.h"
 #include "engine/core/Random.h"
 #include "engine/scene3d/Sprite.h"
 #include "engine/tween/Sequence.h"
@@ -30,7 +31,7 @@ void EmotionPhrases::CallPhrase(int numberEmotion) {
 
 void EmotionPhrases::ShowRandom(const std::vector<std::shared_ptr<engine::Sprite>>& phrases) {
     if (phrases.empty()) return;
-    _randomNumber = engine::Random::RangeExclusive(0, static_cast<int>(phrases.size()));
+    _randomNumber = engine::ForcedDraws::Exclusive("phrase", 0, static_cast<int>(phrases.size()));
     Show(phrases[_randomNumber]);
 }
 

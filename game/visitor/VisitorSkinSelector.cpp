@@ -1,5 +1,6 @@
 #include "game/visitor/VisitorSkinSelector.h"
 
+#include "engine/core/ForcedDraws.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -11,6 +12,7 @@
 #include "engine/scene3d/Texture2D.h"
 #include "game/core/EventBus.h"
 
+using engine::ForcedDraws;
 using engine::GameObject;
 using engine::Random;
 
@@ -116,7 +118,7 @@ engine::Routine VisitorSkinSelector::SetClothesAndSkin() {
     int s = 0;
     if (_isGirlPrefab && (_skinTypeNumber == 1 || _skinTypeNumber == 2)) {
         if (!_torsoType.empty()) Activate(_torsoType[0].get());
-        s = _skinTypeNumber == 1 ? Random::RangeInclusive(1, 9) : Random::RangeInclusive(11, 14);
+        s = _skinTypeNumber == 1 ? ForcedDraws::Inclusive("skin_texture", 1, 9) : ForcedDraws::Inclusive("skin_texture", 11, 14);
         _skinAsyncLoadOperation = Assets::LoadAssetAsync<Texture2D>(GirlSkinKey(s));
         co_await engine::WaitFor(_skinAsyncLoadOperation);
         if (_skinAsyncLoadOperation.Succeeded()) SetMainTexture(_skinMaterial, _skinAsyncLoadOperation.SharedResult());
@@ -134,16 +136,16 @@ engine::Routine VisitorSkinSelector::SetClothesAndSkin() {
         SetFullSkin();
         co_return;
     } else {
-        s = Random::RangeInclusive(1, 14);
+        s = ForcedDraws::Inclusive("skin_texture", 1, 14);
         if (!_torsoType.empty()) Activate(_torsoType[0].get());
         _skinAsyncLoadOperation = Assets::LoadAssetAsync<Texture2D>(BoySkinKey(s));
         co_await engine::WaitFor(_skinAsyncLoadOperation);
         if (_skinAsyncLoadOperation.Succeeded()) SetMainTexture(_skinMaterial, _skinAsyncLoadOperation.SharedResult());
         // Leg variant 0 (bare legs) is never the boy's.
         const int variants = static_cast<int>(_legsType.size());
-        if (variants >= 2) Activate(Variant(_legsType, Random::RangeInclusive(1, variants - 1) + 1, "legs"));
+        if (variants >= 2) Activate(Variant(_legsType, ForcedDraws::Inclusive("legs", 2, variants), "legs"));
         else engine::Log::Warning("The boy visitor template has {} leg variants; he keeps none on", variants);
-        const int t = Random::RangeInclusive(1, 14);
+        const int t = ForcedDraws::Inclusive("shorts", 1, 14);
         _legsAsyncLoadOperation = Assets::LoadAssetAsync<Texture2D>(ShortsKey(t));
         co_await engine::WaitFor(_legsAsyncLoadOperation);
         if (_legsAsyncLoadOperation.Succeeded()) SetMainTexture(_legsMaterial, _legsAsyncLoadOperation.SharedResult());
@@ -192,8 +194,8 @@ void VisitorSkinSelector::SetFullSkin() {
 engine::Routine VisitorSkinSelector::SetEyesAndTeeth() {
     using engine::Assets;
     using engine::Texture2D;
-    const int e = Random::RangeInclusive(1, 3);
-    const int t = Random::RangeInclusive(1, 3);
+    const int e = ForcedDraws::Inclusive("eyes", 1, 3);
+    const int t = ForcedDraws::Inclusive("teeth", 1, 3);
     _eyesAsyncLoadOperation = Assets::LoadAssetAsync<Texture2D>(EyesKey(e));
     _teethAsyncLoadOperation = Assets::LoadAssetAsync<Texture2D>(TeethKey(t));
     co_await engine::WaitFor(_eyesAsyncLoadOperation);
@@ -215,22 +217,22 @@ void VisitorSkinSelector::SetHair() {
         }
         Activate(Variant(_hairType, _hairTypeNumber, "hair"));
         switch (_hairTypeNumber) {
-            case 1: c = Random::RangeInclusive(1, 2); break;
-            case 2: c = Random::RangeInclusive(9, 10); break;
-            case 3: c = Random::RangeInclusive(12, 14); break;
+            case 1: c = ForcedDraws::Inclusive("hair_colour", 1, 2); break;
+            case 2: c = ForcedDraws::Inclusive("hair_colour", 9, 10); break;
+            case 3: c = ForcedDraws::Inclusive("hair_colour", 12, 14); break;
             default: c = 1; break;
         }
     } else {
-        _hairTypeNumber = Random::RangeInclusive(1, 11);
+        _hairTypeNumber = ForcedDraws::Inclusive("hair", 1, 11);
         if (_hairTypeNumber > 7) return;  // bald
         GameObject* hair = Variant(_hairType, _hairTypeNumber, "hair");
         Activate(hair);
         if (_hairTypeNumber >= 6) {
-            StartCoroutine(LoadMohawk(Random::RangeInclusive(1, 5), hair));
+            StartCoroutine(LoadMohawk(ForcedDraws::Inclusive("mohawk", 1, 5), hair));
             return;
         }
         static constexpr int kColours[5][2] = {{1, 3}, {5, 7}, {9, 11}, {13, 13}, {15, 16}};
-        c = Random::RangeInclusive(kColours[_hairTypeNumber - 1][0], kColours[_hairTypeNumber - 1][1]);
+        c = ForcedDraws::Inclusive("hair_colour", kColours[_hairTypeNumber - 1][0], kColours[_hairTypeNumber - 1][1]);
     }
     _hairAsyncLoadOperation = Assets::LoadAssetAsync<Texture2D>(HairKey(_isGirlPrefab, c));
     StartCoroutine(SetWhenLoaded(_hairAsyncLoadOperation, _hairMaterial));
@@ -253,12 +255,12 @@ engine::Routine VisitorSkinSelector::LoadMohawk(int m, engine::Ref<GameObject> h
 }
 
 void VisitorSkinSelector::SetGlasses() {
-    const int g = Random::RangeInclusive(1, 7);
+    const int g = ForcedDraws::Inclusive("glasses", 1, 7);
     if (g > 4) return;  // no glasses
     Activate(Variant(_glassesType, g, "glasses"));
     int k = 1;
-    if (g == 1) k = Random::RangeInclusive(1, 7);
-    else if (g == 4) k = Random::RangeInclusive(2, 7);
+    if (g == 1) k = ForcedDraws::Inclusive("glasses_colour", 1, 7);
+    else if (g == 4) k = ForcedDraws::Inclusive("glasses_colour", 2, 7);
     if (k > static_cast<int>(_glassesColor.size())) {
         engine::Log::Warning("The visitor template has no glasses colour {} ({} listed)", k, _glassesColor.size());
         return;
@@ -275,7 +277,7 @@ void VisitorSkinSelector::SetAccessory(int& number, const std::vector<engine::Re
         number = 1;
     }
     Activate(Variant(types, number, what));
-    const int a = Random::RangeInclusive(0, 2);
+    const int a = ForcedDraws::Inclusive(std::string(what) + "_colour", 0, 2);
     if (a >= static_cast<int>(_accessoryColor.size())) {
         engine::Log::Warning("The visitor template has no accessory colour {} ({} listed)", a, _accessoryColor.size());
         return;

@@ -1,5 +1,7 @@
 #include "Catalog.h"
 
+#include "game/content/FigureShape.h"
+
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -59,15 +61,6 @@ struct Area {
     int attach;
     bool alternative;
 };
-
-// The outward direction of a body side, in the visitor's space (the visitor faces +z).
-void SideVector(const std::string& side, double& nx, double& nz) {
-    nx = 0; nz = 0;
-    if (side == "front") nz = 1;
-    else if (side == "back") nz = -1;
-    else if (side == "left") nx = 1;   // the visitor's own left
-    else nx = -1;
-}
 
 void WriteBorder(const fs::path& file, double w, double h) {
     const int pxPerM = 1600;
@@ -322,15 +315,54 @@ void Catalog::Generate(const fs::path& sourceDir, const fs::path& contentDir) {
             double pan = checks::Real(cams, checks::Need(cams, F, pp, "pan"), pp + "/pan", -45, 45);
             double lift = checks::Real(cams, checks::Need(cams, F, pp, "height"), pp + "/height", -1, 1);
             Json pos = Json::array(), tilts = Json::array(), pans = Json::array(), nums = Json::array();
+            // Each camera is placed from the figure's own skin: the area's centre on the optical axis,
+            // far enough back for the area to fill about half the frame, seen from the side it faces
+            // (for the final framing, as the visitor stands turned in that area's pose).
+            const bool girl = kind == "Girl";
             for (int k = 0; k < count; ++k) {
                 const Area& a = areas[kind][first - 1 + k];
-                double nx, nz;
-                SideVector(a.side, nx, nz);
+                const bool final = std::string(phase) == "final";
+                const float turn = final ? figure::FinalPoseTurn(girl, a.number) : 0.0f;
+                const figure::AreaFrame fr = figure::FrameArea(girl, {float(a.x), float(a.y), float(a.z)});
+                const figure::V3 centre = figure::Turn(fr.centre, turn);
+                // The side the skin there faces decides where the camera stands (the declared side
+                // breaks a tie), so an area is seen face on rather than edge on.
+                const figure::V3 declared = figure::SideVector(a.side);
+                const figure::V3 facing = figure::Normalized(fr.normal + declared * 0.35f);
+                figure::V3 side = figure::Turn(std::abs(facing.y) > 0.9f ? declared : figure::V3{facing.x, 0, facing.z}, turn);
+                // A side turned halfway faces the camera in front.
+                side = std::abs(side.x) > std::abs(side.z) + 0.01f ? figure::V3{side.x > 0 ? 1.0f : -1.0f, 0, 0}
+                                                                   : figure::V3{0, 0, side.z >= 0 ? 1.0f : -1.0f};
+                // Candidates in order: face on, from the declared side, from the front, then each
+                // from higher up looking down; the first the skin does not hide is kept.
+                std::vector<std::pair<figure::V3, float>> tries;
+                const figure::V3 declaredTurned = figure::Turn(declared, turn);
+                for (float up : {0.0f, 22.0f})
+                    for (figure::V3 sv : {side, declaredTurned, figure::V3{0, 0, 1}}) tries.push_back({sv, up});
+                figure::V3 cam{};
+                double areaPan = 0;
+                for (size_t t = 0; t < tries.size(); ++t) {
+                    figure::V3 sv = tries[t].first;
+                    sv = std::abs(sv.x) > std::abs(sv.z) + 0.01f ? figure::V3{sv.x > 0 ? 1.0f : -1.0f, 0, 0} : figure::V3{0, 0, sv.z >= 0 ? 1.0f : -1.0f};
+                    const bool sideways = std::abs(sv.x) > 0.5f;
+                    // Side areas are looked at slightly from the front; front and back ones straight on.
+                    areaPan = sideways ? (sv.x > 0 ? pan : -pan) : 0.0;
+                    const float d = figure::FramingDistance(float(dist), float(a.w), float(a.h)) * (final ? 1.5f : 1.0f);
+                    const figure::V3 f = figure::ViewDirection(sv * -1.0f, float(tilt) + tries[t].second, float(areaPan));
+                    cam = centre - f * d + figure::V3{0, float(lift) * 0.2f, 0};
+                    const figure::V3 from = figure::Turn(cam, -turn);
+                    const float span = figure::Length(fr.centre - from);
+                    auto hit = figure::CastToSkin(girl, from, figure::Normalized(fr.centre - from), span + 0.05f);
+                    const bool clear = figure::SkinDistance(girl, from) > 0 && (!hit || figure::Length(*hit - from) >= span - 0.03f);
+                    if (clear) {
+                        tilts.push_back(tilt + tries[t].second);
+                        break;
+                    }
+                    if (t + 1 == tries.size()) tilts.push_back(tilt + tries[t].second);
+                }
                 auto r3 = [](double v) { return std::round(v * 1000.0) / 1000.0; };
-                pos.push_back({r3(a.x + nx * dist), r3(a.y + lift), r3(a.z + nz * dist)});
-                tilts.push_back(tilt);
-                // Side areas are looked at slightly from the front; front and back ones straight on.
-                pans.push_back(a.side == "left" ? pan : a.side == "right" ? -pan : 0.0);
+                pos.push_back({r3(cam.x), r3(cam.y), r3(cam.z)});
+                pans.push_back(areaPan);
                 nums.push_back(a.number);
             }
             Json asset{{"_cameraPositions", pos}, {"_tiltValues", tilts}, {"_panValues", pans}, {"areas", nums}};

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "AreaSheet.h"
 #include "Catalog.h"
 #include "ContactSheet.h"
 #include "Design.h"
+#include "FigureModels.h"
 #include "JsonSource.h"
 #include "Sounds.h"
 #include "VisitorTextures.h"
@@ -26,7 +28,9 @@ int Usage() {
                  "  locales <content-src-dir> <content-dir>        the language resources\n"
                  "  visitors <visitors.json> <group> <content-dir> one group of visitor textures\n"
                  "  sounds <sounds.json> <content-dir>             the sound clips and the music loop\n"
-                 "  contact-sheet <content-src-dir> <content-dir> <out.png>\n");
+                 "  figures <Girl|Boy> <content-dir>               the visitor figure's meshes\n"
+                 "  contact-sheet <content-src-dir> <content-dir> <out.png>\n"
+                 "  area-sheet <content-dir> <out.png>             every body area through its selection camera\n");
     return 2;
 }
 
@@ -58,8 +62,12 @@ int main(int argc, char** argv) {
             Catalog::GenerateLocales(args[1], args[2]);
         } else if (mode == "visitors" && args.size() == 4) {
             VisitorTextures::Generate(args[1], args[2], args[3]);
+        } else if (mode == "figures" && args.size() == 3) {
+            FigureModels::Generate(args[1], args[2]);
         } else if (mode == "sounds" && args.size() == 3) {
             Sounds::Generate(args[1], args[2]);
+        } else if (mode == "area-sheet" && args.size() == 3) {
+            AreaSheet::Generate(args[1], args[2]);
         } else if (mode == "contact-sheet" && args.size() == 4) {
             ContactSheet::Generate(args[1], args[2], args[3]);
         } else {

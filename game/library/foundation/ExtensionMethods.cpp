@@ -130,9 +130,8 @@ std::string ExtensionMethods::GetBigNumWithPrefix(const std::string& s, bool Use
 }
 
 std::string ExtensionMethods::ToPercent(double Value, bool bAddSymbol) {
+    // A plain floor of the double product: 0.29 * 100 is 28.999999999999996 and gives 28.
     double scaled = std::floor(Value * 100.0);
-    // Products like 0.29 * 100 = 28.999999999999996 are meant as their decimal value.
-    if (std::abs(Value * 100.0 - std::round(Value * 100.0)) < 1e-9) scaled = std::round(Value * 100.0);
     long long v = std::isfinite(scaled) ? (long long)std::clamp(scaled, -9.2e18, 9.2e18) : 0;
     return std::to_string(v) + (bAddSymbol ? "%" : "");
 }

@@ -17,8 +17,18 @@ void to_json(nlohmann::json& j, const Persistence::VisitedTimesWrapper& w) {
     j = nlohmann::json{{"visitedTimes", w.visitedTimes}};
 }
 
+// As the engine's plain JSON reads an object: a member that is absent (or not an array of
+// integers) leaves the field as a new wrapper has it, 24 zeros.
 void from_json(const nlohmann::json& j, Persistence::VisitedTimesWrapper& w) {
-    w.visitedTimes = j.at("visitedTimes").get<std::vector<int>>();
+    w = Persistence::VisitedTimesWrapper{};
+    auto it = j.find("visitedTimes");
+    if (it == j.end() || !it->is_array()) return;
+    std::vector<int> counts;
+    for (const auto& n : *it) {
+        if (!n.is_number_integer()) return;
+        counts.push_back(n.get<int>());
+    }
+    w.visitedTimes = std::move(counts);
 }
 
 Constants::ELang Persistence::ELang() { return static_cast<Constants::ELang>(PlayerPrefs::GetInt(LANG_KEY, 0)); }

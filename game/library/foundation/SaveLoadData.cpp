@@ -44,7 +44,7 @@ bool SaveLoadData::SaveBytesToFile(const std::string& Name, const std::string& P
 std::optional<SaveLoadData::Bytes> SaveLoadData::ReadFile(const std::string& path) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return std::nullopt;
-    auto text = engine::Files::Read(path);
+    auto text = engine::Files::Read(path, engine::FileKind::Save);
     if (!text) return std::nullopt;
     return Bytes(text->begin(), text->end());
 }

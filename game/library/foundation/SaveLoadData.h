@@ -92,7 +92,15 @@ std::optional<T> SaveLoadData::FromByteArray(const std::optional<Bytes>& byteArr
     if (!byteArray) return std::nullopt;
     try {
         auto j = nlohmann::json::from_cbor(*byteArray);
-        if (!j.is_object() || j.value("type", std::string()) != TypeName<T>() || !j.contains("data")) return std::nullopt;
+        auto type = j.is_object() ? j.find("type") : j.end();
+        if (!j.is_object() || type == j.end() || !type->is_string() || !j.contains("data")) {
+            LogFailure("binary object", "it is not a saved object (" + std::to_string(byteArray->size()) + " bytes)");
+            return std::nullopt;
+        }
+        if (type->get<std::string>() != TypeName<T>()) {
+            LogFailure("binary object", "it holds a " + type->get<std::string>() + ", not a " + TypeName<T>());
+            return std::nullopt;
+        }
         return j.at("data").get<T>();
     } catch (const std::exception& e) {
         LogFailure("binary object", e.what());

@@ -222,6 +222,9 @@ GameObject* TheObjectPool::PlayVFX(const std::string& a_id, engine::Vector3 posi
     if (!Exist()) return nullptr;
     engine::Camera* cam = engine::Camera::main();
     if (!cam || !ExtensionMethods::IsOnScreen(cam, position, 0, 0)) return nullptr;
+    // The on-screen test ignores depth; a point behind the camera (whose projection may still land
+    // on the screen) shows nothing either.
+    if (cam->WorldToScreenPoint(position).z <= 0) return nullptr;
     return Get(a_id, position, rotation, true);
 }
 

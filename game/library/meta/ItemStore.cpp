@@ -58,7 +58,10 @@ bool ItemStore::Remove(const std::string& a_type, const std::string& a_id, int a
         if (t != Data.end()) {
             auto i = t->second.find(a_id);
             if (i != t->second.end() && i->second.amount <= 0) t->second.erase(i);
-            if (t->second.empty()) Data.erase(t);
+            if (t->second.empty()) {
+                Data.erase(t);
+                m_emptiedTypes.insert(a_type);
+            }
         }
     }
     return true;
@@ -84,7 +87,8 @@ int ItemStore::ItemsAmount(const std::string& a_type) const {
 }
 
 int ItemStore::CapacityForTheItem(const std::string& a_type, const std::string& a_id) const {
-    if (a_type.empty() || a_id.empty() || Data.empty()) return -1;
+    if (a_type.empty() || a_id.empty()) return -1;
+    if (Data.empty() && !m_emptiedTypes.count(a_type)) return -1;
     const Item* stored = Find(a_type, a_id);
     if (!stored) return 0;
     return std::max(0, stored->max - stored->amount);

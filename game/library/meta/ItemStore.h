@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,14 +34,21 @@ public:
     bool Remove(const std::vector<Item>& a_toRemove, bool a_removeIfZero = true);
 
     int ItemsAmount(const std::string& a_type = "") const;
+    // -1 for empty arguments or an empty store that never held the type; 0 when the item is not
+    // stored (also once the last item of its type was removed); else the room left under its max.
     int CapacityForTheItem(const std::string& a_type, const std::string& a_id) const;
     bool Has(const std::string& a_type, const std::string& a_id, int a_amount) const;
     bool Has(const Item& a_item) const { return Has(a_item.type, a_item.id, a_item.amount); }
     bool Empty() const { return ItemsAmount() == 0; }
-    void Clear() { Data.clear(); }
+    void Clear() {
+        Data.clear();
+        m_emptiedTypes.clear();
+    }
 
 private:
     const Item* Find(const std::string& a_type, const std::string& a_id) const;
+    // Types whose last item was removed: the store has held them, so they are not unknown.
+    std::set<std::string> m_emptiedTypes;
 };
 
 void to_json(nlohmann::json& j, const ItemStore& s);

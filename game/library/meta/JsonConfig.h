@@ -29,7 +29,7 @@ std::optional<T> LoadJsonConfig(std::string_view text, std::string_view what = "
 
 template <class T>
 std::optional<T> LoadJsonConfigFile(const std::filesystem::path& path) {
-    auto text = engine::Files::Read(path);
+    auto text = engine::Files::Read(path, engine::FileKind::ContentJson);
     if (!text) {
         engine::Log::Error("[ERROR] Unable to read config file: {}", path.string());
         return std::nullopt;

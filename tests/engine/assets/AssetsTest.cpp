@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -115,4 +116,32 @@ TEST_F(AssetsFixture, BuiltInTextResources) {
     EXPECT_EQ(Resources::LoadText("Inline").value_or(""), "abc");
     EXPECT_FALSE(Resources::LoadText("Missing").has_value());
     EXPECT_FALSE(Resources::LoadText("../config").has_value());
+}
+
+// A small file that announces a huge picture is refused before any pixel is allocated.
+TEST(PngCodec, APictureOverThePixelLimitIsRefusedWithOneLine) {
+    engine::testing::Harness h;
+    auto png = engine::PngCodec::Encode(engine::Image(1, 1));
+    ASSERT_TRUE(png);
+    // IHDR: length (4) + "IHDR" (4) from byte 8; width and height follow, then the CRC over type+data.
+    auto announce = [&](uint32_t w, uint32_t hgt) {
+        std::string bytes = *png;
+        auto put = [&](size_t at, uint32_t v) {
+            for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((v >> (24 - 8 * i)) & 0xff);
+        };
+        put(16, w);
+        put(20, hgt);
+        put(29, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data() + 12), 17)));
+        return bytes;
+    };
+    struct Case {
+        uint32_t w, h;
+        bool refusedForSize;
+    };
+    for (Case c : {Case{5000, 5000, true}, Case{16384, 1100, true}, Case{4096, 4096, false}}) {
+        h.ClearLogs();
+        EXPECT_FALSE(engine::PngCodec::Decode(announce(c.w, c.h), "big.png")) << c.w << "x" << c.h;
+        EXPECT_EQ(h.LogCount("pixels"), c.refusedForSize ? 1u : 0u) << c.w << "x" << c.h;
+        EXPECT_EQ(h.LogCount("big.png is a broken PNG"), 1u) << "one line either way";
+    }
 }

@@ -42,19 +42,20 @@ TEST(Lifecycle, HooksRunInTheDocumentedOrderAcrossFrames) {
     std::vector<std::string> log;  // outlives the harness, whose shutdown still records
     engine::testing::Harness h;
     GameObject* go = GameObject::Create("A");
-    // Awake and OnEnable fire as the component is added to an active object; the recorder's
-    // fields are set afterwards, so the first two hooks go unrecorded here.
-    Recorder* r = AddRecorder(go, log, "a");
+    // Added while its object is inactive, so the recorder is ready before its first hook.
+    go->SetActive(false);
+    AddRecorder(go, log, "a");
+    EXPECT_TRUE(log.empty()) << "nothing wakes on an inactive object";
+    go->SetActive(true);
     h.Step();
     go->SetActive(false);
     go->SetActive(true);
     h.Step();
     Object::Destroy(go);
     h.Step();
-    EXPECT_EQ(log, (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate", "a.OnDisable", "a.OnEnable",
-                                             "a.Update", "a.LateUpdate", "a.Update", "a.LateUpdate", "a.OnDisable",
-                                             "a.OnDestroy"}));
-    (void)r;
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate",
+                                             "a.OnDisable", "a.OnEnable", "a.Update", "a.LateUpdate", "a.Update",
+                                             "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
 }
 
 TEST(Lifecycle, SceneObjectsWakeOnlyAfterTheWholeSceneIsBuilt) {

@@ -226,7 +226,17 @@ TEST_F(PaintFixture, ACounterReportsItsThresholdOnceAndReArmsAfterClear) {
     EXPECT_FLOAT_EQ(counter->share(), 0.0f);
 }
 
+// Both on a freshly filled skin (one colour everywhere) and on a patterned one.
 TEST_F(PaintFixture, IncrementalCountsMatchAFullRecount) {
+  for (bool patterned : {false, true}) {
+    SCOPED_TRACE(patterned ? "patterned skin" : "plain skin");
+    if (patterned) {
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                if ((x / 3 + y / 5) % 4 == 0) paintable->texture()->SetPixel(x, y, Color(0.7f, 0.5f, 0.45f, 1));
+        paintable->texture()->MarkAllDirty();
+        paintable->KeepCurrentAsInitial();
+    }
     auto region = Texture2D::Create(16, 16, Color::clear());  // a diagonal band, scaled x4
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
@@ -274,10 +284,44 @@ TEST_F(PaintFixture, IncrementalCountsMatchAFullRecount) {
     dab.opacity = 1;
     dab.color = kSkin;
     paintable->Stamp(dab);
-    EXPECT_EQ(b->changedCount(), inB);
+    if (patterned) EXPECT_GE(b->changedCount(), inB);  // the pattern's pixels moved too
+    else EXPECT_EQ(b->changedCount(), inB);
     paintable->Clear();
     EXPECT_EQ(a->changedCount(), 0);
     EXPECT_EQ(b->changedCount(), 0);
+    Object::DestroyImmediate(a->gameObject());
+    Object::DestroyImmediate(b->gameObject());
+  }
+}
+
+TEST_F(PaintFixture, ACounterOfAProjectedMaskMeasuresWhereTheMaskLies) {
+    auto* mask = GameObject::Create("LayerMask")->AddComponent<PaintMask>();
+    mask->SetTexture(Texture2D::Create(4, 4, Color::white()));
+    mask->projected = true;
+    mask->worldSize = {0.25f, 0.25f};  // 16 x 16 pixels
+    mask->transform()->SetPosition(AtPixel(16, 16) + Vector3{0.5f / 64, 0, -0.5f / 64});
+    mask->gameObject()->SetActive(false);  // a region only
+    // Not under the model and given no paintable: it measures the paintable under its mask.
+    auto* counter = GameObject::Create("LayerCounter")->AddComponent<ChangeCounter>();
+    counter->SetRegionMask(mask);
+    h.Step();
+    ASSERT_TRUE(counter->measuring());
+    EXPECT_EQ(counter->regionCount(), 16 * 16);
+    PaintDab dab;
+    dab.x = dab.y = 48;
+    dab.radiusX = dab.radiusY = 6;
+    paintable->Stamp(dab);
+    EXPECT_EQ(counter->changedCount(), 0);  // outside the mask's place
+    dab.x = dab.y = 16;
+    paintable->Stamp(dab);
+    EXPECT_GT(counter->changedCount(), 0);
+    // The mask moved: the next measure follows it.
+    mask->transform()->SetPosition(AtPixel(48, 48) + Vector3{0.5f / 64, 0, -0.5f / 64});
+    counter->gameObject()->SetActive(false);
+    counter->gameObject()->SetActive(true);
+    EXPECT_EQ(counter->regionCount(), 16 * 16);
+    EXPECT_GT(counter->changedCount(), 0);
+    EXPECT_EQ(h.LogCount("no paintable texture"), 0u);
 }
 
 TEST_F(PaintFixture, CountersWithoutARegionOrAPaintableAreHandled) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -84,13 +86,27 @@ TEST(AppMetricaClient, RevenueAndProfileAttributesGoToTheSameFile) {
 }
 
 TEST(AnalyticsJournal, AWriteFailureLogsOnceAndTheGameGoesOn) {
-    engine::testing::Harness h;
-    // A folder where the file should be: every open fails.
-    std::filesystem::create_directories(h.dataDir() / "analytics" / "appmetrica.jsonl");
-    for (int i = 0; i < 5; ++i) AppMetricaClient::ReportEvent("Level_Start", ojson{{"n", i}});
-    EXPECT_EQ(h.LogCount("cannot write"), 1u);
-    h.Step();  // still running
-    EXPECT_EQ(AppMetricaClient::journal().linesWritten(), 0u);
+    // Something other than a regular file where the journal should be: every open fails, and a
+    // FIFO with no reader does not block the game.
+    const struct {
+        const char* what;
+        void (*make)(const std::filesystem::path&);
+    } cases[] = {
+        {"a folder", [](const std::filesystem::path& f) { std::filesystem::create_directories(f); }},
+        {"a FIFO",
+         [](const std::filesystem::path& f) {
+             std::filesystem::create_directories(f.parent_path());
+             ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        engine::testing::Harness h;
+        c.make(h.dataDir() / "analytics" / "appmetrica.jsonl");
+        for (int i = 0; i < 5; ++i) AppMetricaClient::ReportEvent("Level_Start", ojson{{"n", i}});
+        EXPECT_EQ(h.LogCount("cannot write"), 1u) << c.what;
+        h.Step();  // still running
+        EXPECT_EQ(AppMetricaClient::journal().linesWritten(), 0u) << c.what;
+    }
 }
 
 TEST(FirebaseAnalyticsClient, AdImpressionParametersStayInOrderAndCollectionOffSendsNothing) {

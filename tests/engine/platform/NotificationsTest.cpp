@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Application.h"
+
 #include <chrono>
 
 #include "engine/core/Files.h"
@@ -61,7 +63,7 @@ TEST(LocalNotifications, ADueNotificationIsDeliveredSetsTheBadgeAndIsShown) {
     EXPECT_TRUE(LocalNotifications::Scheduled().empty());
     ASSERT_FALSE(ProcessLauncher::History().empty());
     EXPECT_EQ(ProcessLauncher::History().back().argv,
-              (std::vector<std::string>{"notify-send", "--app-name=Tattoo Salon", "--", "-8 hours", "b"}))
+              (std::vector<std::string>{"notify-send", "--app-name=" + Application::title(), "--", "-8 hours", "b"}))
         << "a title that looks like an option stays a title";
     LocalNotifications::ClearBadge();
     EXPECT_EQ(LocalNotifications::badge(), 0);

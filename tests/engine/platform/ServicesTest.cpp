@@ -1,12 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <thread>
+#include <optional>
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -16,6 +12,7 @@
 #include "engine/platform/Gallery.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/ProcessLauncher.h"
+#include "engine/platform/RecentRecord.h"
 #include "engine/platform/ShareSheet.h"
 #include "engine/platform/Signal.h"
 #include "engine/platform/StoreReview.h"
@@ -240,34 +237,37 @@ TEST(Connectivity, ForcedAnswersArriveOnTheNextFrameWithoutTraffic) {
     EXPECT_TRUE(h.LogContains("not an http or https address"));
 }
 
-TEST(Connectivity, ARealCheckConnectsToTheAddressesHost) {
+TEST(Connectivity, ARealCheckAsksTheAddressesHostAndPortAndAnswersOnTheNextFrame) {
     engine::testing::Harness h;
-    int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    ASSERT_EQ(::listen(listener, 4), 0);
-    socklen_t len = sizeof addr;
-    ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
-    int port = ntohs(addr.sin_port);
-
-    auto check = [&](const std::string& url) {
+    struct Case {
+        const char* url;
+        const char* host;
+        const char* port;
+        bool reachable;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:8080/generate", "127.0.0.1", "8080", true},
+        {"https://example.com/a?b", "example.com", "443", true},
+        {"http://user@example.org#x", "example.org", "80", false},
+        {"http://[::1]:9/", "::1", "9", false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> asked;
         Connectivity::SetMode(ConnectivityMode::Real);
-        Connectivity::SetAddress(url);
+        Connectivity::SetTimeout(2);
+        Connectivity::SetConnector([&](const std::string& host, const std::string& port, int ms) {
+            asked = {host, port, std::to_string(ms)};
+            return c.reachable;
+        });
+        Connectivity::SetAddress(c.url);
         std::optional<bool> answer;
         Connectivity::Check([&](bool ok) { answer = ok; });
-        // The worker runs on real time: give it up to a few seconds.
-        for (int i = 0; i < 5000 && !answer; ++i) {
-            h.Step();
-            if (!answer) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return answer;
-    };
-    EXPECT_EQ(check("http://127.0.0.1:" + std::to_string(port) + "/generate"), true);
-    ::close(listener);  // nothing listens there now
-    EXPECT_EQ(check("http://127.0.0.1:" + std::to_string(port) + "/"), false);
+        EXPECT_EQ(asked, (std::vector<std::string>{c.host, c.port, "2000"})) << c.url;
+        EXPECT_FALSE(answer) << c.url << ": never inside the asking call";
+        h.Step();
+        EXPECT_EQ(answer, c.reachable) << c.url;
+        EXPECT_EQ(Connectivity::lastResult(), c.reachable) << c.url;
+    }
 }
 
 TEST(ProcessLauncher, ADesktopRunStartsTheProgramWithItsArgumentsAsGiven) {
@@ -280,17 +280,22 @@ TEST(ProcessLauncher, ADesktopRunStartsTheProgramWithItsArgumentsAsGiven) {
     cfg.logToStderr = false;
     cfg.logToFile = false;
     Engine::Init(cfg);
-    // Shell syntax in an argument is just text: the file gets exactly this name.
-    fs::path odd = dir / "a;b $(touch pwned) `x`";
-    EXPECT_TRUE(ProcessLauncher::Start({"touch", odd.string()}));
-    for (int i = 0; i < 3000 && !fs::exists(odd); ++i) {
-        Engine::Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_TRUE(fs::exists(odd));
-    EXPECT_FALSE(fs::exists(dir / "pwned"));
-    EXPECT_FALSE(fs::exists("pwned"));
+    std::vector<std::vector<std::string>> spawned;
+    ProcessLauncher::SetSpawner([&](const std::vector<std::string>& argv) {
+        spawned.push_back(argv);
+        return true;
+    });
+    // Shell syntax in an argument is just text: it reaches the program as one argument.
+    const std::vector<std::string> odd{"touch", "a;b $(touch pwned) `x`", "--", "two words"};
+    EXPECT_TRUE(ProcessLauncher::Start(odd));
+    EXPECT_EQ(spawned, (std::vector<std::vector<std::string>>{odd}));
+    ASSERT_FALSE(ProcessLauncher::History().empty());
+    EXPECT_TRUE(ProcessLauncher::History().back().started);
+    EXPECT_FALSE(ProcessLauncher::Start({}));
+    EXPECT_EQ(spawned.size(), 1u);
 
+    // Without the stand-in: a program that is not installed is reported once and nothing starts.
+    ProcessLauncher::SetSpawner(nullptr);
     Log::ClearHistory();
     EXPECT_FALSE(ProcessLauncher::Start({"no-such-program-here", "x"}));
     EXPECT_FALSE(ProcessLauncher::Start({"no-such-program-here", "y"}));
@@ -303,4 +308,35 @@ TEST(ProcessLauncher, ADesktopRunStartsTheProgramWithItsArgumentsAsGiven) {
     EXPECT_EQ(Haptics::History().size(), 3u);
     Engine::Shutdown();
     fs::remove_all(dir);
+}
+
+TEST(Services, WhatTheStandInsRecordStaysBoundedOverALongGame) {
+    engine::testing::Harness h;
+    const fs::path photo = h.dataDir() / "photo.png";
+    Files::WriteAtomic(photo, "png");
+    const int n = 3 * static_cast<int>(kRecentRecordLimit);
+    for (int i = 0; i < n; ++i) {
+        Haptics::PlayEmphasis(0.5f, 0.5f);
+        ProcessLauncher::Start({"xdg-open", std::to_string(i)});
+        Browser::OpenURL("https://example.com/" + std::to_string(i));
+        ShareSheet().AddFile(photo).SetText(std::to_string(i)).Share();
+        StoreReview::RequestReviewFlow([](ReviewErrorCode, StoreReview::ReviewInfo) {});
+        h.Step();
+    }
+    struct Record {
+        const char* what;
+        size_t size;
+    };
+    const Record records[] = {{"haptics", Haptics::History().size()},
+                              {"launcher", ProcessLauncher::History().size()},
+                              {"browser", Browser::Opened().size()},
+                              {"share sheet", ShareSheet::History().size()},
+                              {"store review", StoreReview::History().size()}};
+    for (const Record& r : records) {
+        EXPECT_GT(r.size, 0u) << r.what;
+        EXPECT_LE(r.size, kRecentRecordLimit) << r.what;
+    }
+    // The most recent entries are the ones kept.
+    EXPECT_EQ(Browser::Opened().back(), "https://example.com/" + std::to_string(n - 1));
+    EXPECT_EQ(ShareSheet::History().back().text, std::to_string(n - 1));
 }

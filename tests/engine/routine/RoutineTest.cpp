@@ -98,6 +98,20 @@ TEST(Routine, WaitUntilAndEndOfFrame) {
     EXPECT_EQ(s->log, (std::vector<std::string>{"flag@4", "eof@4"}));
 }
 
+TEST(Routine, AnEndOfFrameWaitBeforeTheFirstFrameResumesAtTheEndOfFrameOne) {
+    engine::testing::Harness h;
+    ASSERT_EQ(Time::frameCount(), 0u);
+    auto* s = GameObject::Create("S")->AddComponent<Steps>();
+    s->StartCoroutine([](Steps* self) -> Routine {
+        co_await EndOfFrame();
+        self->Mark("eof");
+        co_await EndOfFrame();
+        self->Mark("eof");
+    }(s));
+    h.Step(3);
+    EXPECT_EQ(s->log, (std::vector<std::string>{"eof@1", "eof@2"}));
+}
+
 TEST(Routine, StoppingOneOrAllAndAwaitingAHandle) {
     engine::testing::Harness h;
     auto* s = GameObject::Create("S")->AddComponent<Steps>();

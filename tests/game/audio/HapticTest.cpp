@@ -64,6 +64,18 @@ TEST_F(HapticTest, PulsesEveryFourTenthsUntilStopped) {
     EXPECT_EQ(CountOf(Kind::Emphasis), 5u);
 }
 
+TEST_F(HapticTest, PulsingEndsAfterItsTailAndARequestDuringTheTailStartsAFreshRhythm) {
+    EventBus::OnLoopingHapticEnabled.Raise();  // a pulse at 0
+    h.Step(6);
+    EventBus::OnLoopingHapticDisabled.Raise();
+    h.Step(19);  // at 0.4 the routine sees the flag clear and waits its 0.05 s tail
+    ASSERT_EQ(CountOf(Kind::Emphasis), 1u);
+    EventBus::OnLoopingHapticEnabled.Raise();
+    EXPECT_EQ(CountOf(Kind::Emphasis), 2u) << "a new rhythm starts at once";
+    h.Step(60);  // one more second: pulses 0.4 s apart, from one rhythm only
+    EXPECT_EQ(CountOf(Kind::Emphasis), 4u);
+}
+
 TEST_F(HapticTest, TheStoredSwitchIsReadWhenMade) {
     engine::PlayerPrefs::SetInt("Haptic", 1);
     auto* other = engine::GameObject::Create("Other")->AddComponent<Haptic>();

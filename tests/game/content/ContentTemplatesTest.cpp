@@ -17,6 +17,7 @@
 #include "game/content/ContentTemplates.h"
 #include "game/content/ContentValidator.h"
 #include "game/content/DesignData.h"
+#include "game/content/FigureShape.h"
 #include "game/content/VisitorFigure.h"
 
 using engine::GameObject;
@@ -65,14 +66,14 @@ TEST_F(ContentTemplatesTest, VisitorsCarryTheVariantsAndColoursTheDressingIndexe
         EXPECT_GE(fig->_accessoryColor.size(), 3u);
         ASSERT_TRUE(fig->_torsoType[0].get());
         // The references point into the instance, not into the template.
-        EXPECT_EQ(fig->_torsoType[0]->transform()->parent()->parent()->parent()->parent()->gameObject(), v);
+        EXPECT_EQ(fig->_torsoType[0]->transform()->root()->gameObject(), v);
         // The dressing gives the bare legs' own skinned renderer the skin material, and a mohawk
         // material to the hair variant's own renderer.
         auto* legs = fig->_legsType[0]->GetComponent<engine::SkinnedMeshRenderer>();
         ASSERT_TRUE(legs && legs->sharedMesh);
         EXPECT_TRUE(legs->sharedMesh->IsValid());
         EXPECT_EQ(legs->sharedMaterial(), fig->_skinMaterial);
-        EXPECT_EQ(legs->bones.size(), 4u);
+        EXPECT_EQ(legs->bones.size(), size_t(figure::BoneCount));
         EXPECT_TRUE(legs->bones[0].get());
         for (const auto& hair : fig->_hairType) EXPECT_TRUE(hair->GetComponent<engine::MeshRenderer>()) << hair->name();
         auto* animator = v->transform()->GetChild(0)->gameObject()->GetComponent<engine::Animator>();

@@ -50,7 +50,8 @@ TEST(ExtensionMethods, PercentTextRoundsDown) {
         const char* expected;
     };
     const Case cases[] = {{0.505, true, "50%"}, {-0.001, false, "-1"}, {0, true, "0%"},
-                          {1, false, "100"},    {0.29, true, "29%"}, {0.999, true, "99%"}};
+                          {1, false, "100"},    {0.29, true, "28%"}, {0.999, true, "99%"},
+                          {0.57, false, "56"},  {0.25, false, "25"}};  // 0.29 and 0.57 times 100 fall just short
     for (const auto& c : cases) EXPECT_EQ(ExtensionMethods::ToPercent(c.value, c.symbol), c.expected) << c.value;
 }
 

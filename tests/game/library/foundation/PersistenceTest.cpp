@@ -120,8 +120,16 @@ TEST_F(PersistenceTest, VisitsAreCountedOncePerHalfHour) {
     EXPECT_EQ(Persistence::GetMostVisitedTime(), 9);
 }
 
+TEST_F(PersistenceTest, AHistogramTextThatYieldsAnObjectIsReadAsANewWrapperWouldBe) {
+    // An object without a usable array is a new wrapper: 24 zeros, so hour 0 (11 is only for no object).
+    for (const char* text : {"{}", "{\"visitedTimes\":\"x\"}", "{\"other\":1}", "{\"visitedTimes\":[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]}"}) {
+        PlayerPrefs::SetString("VISITED_TIME", text);
+        EXPECT_EQ(Persistence::GetMostVisitedTime(), 0) << text;
+    }
+}
+
 TEST_F(PersistenceTest, AnUnreadableHistogramCountsAsZerosAndAsksAsEleven) {
-    for (const char* bad : {"", "not json", "[1,2]", "{\"visitedTimes\":\"x\"}", "42"}) {
+    for (const char* bad : {"", "not json", "[1,2]", "42", "{\"visitedTimes\":"}) {
         PlayerPrefs::DeleteKey("LAST_ACTIVE_TIME");
         PlayerPrefs::SetString("VISITED_TIME", bad);
         EXPECT_EQ(Persistence::GetMostVisitedTime(), 11) << bad;

@@ -77,6 +77,35 @@ TEST_F(SaveLoadDataTest, ObjectsRoundTripAndDamagedOrForeignFilesReadAsNone) {
     EXPECT_FALSE(SaveLoadData::LoadObjects<Save>(dir() + "nowhere/", "*"));
 }
 
+TEST_F(SaveLoadDataTest, EveryFileThatIsNotASavedTReadsAsNoneWithOneLine) {
+    struct Case {
+        const char* what;
+        SaveLoadData::Bytes bytes;
+    };
+    const auto otherType = SaveLoadData::ToByteArray(Other{3});
+    const auto valid = [](const nlohmann::json& j) {
+        auto b = nlohmann::json::to_cbor(j);
+        return SaveLoadData::Bytes(b.begin(), b.end());
+    };
+    const Case cases[] = {
+        {"one byte", {0x01}},
+        {"an empty file", {}},
+        {"another type's object", otherType},
+        {"valid encoding, a plain number", valid(42)},
+        {"valid encoding, an array", valid(nlohmann::json::array({1, 2}))},
+        {"valid encoding, no type", valid({{"data", 1}})},
+        {"valid encoding, a type that is not text", valid({{"type", 5}, {"data", 1}})},
+        {"valid encoding, no data", valid({{"type", "Save"}})},
+        {"cut short", {0xa2, 0x64}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(SaveLoadData::SaveBytesToFile("bad", dir(), c.bytes, ".bytes"));
+        h.ClearLogs();
+        EXPECT_FALSE(SaveLoadData::LoadObjectFromFile<Save>(dir() + "bad.bytes")) << c.what;
+        EXPECT_EQ(h.LogCount("Unable to read or write binary object"), 1u) << c.what;
+    }
+}
+
 TEST_F(SaveLoadDataTest, JsonFilesAndResources) {
     Save s{"j", 2, {3.0f}};
     ASSERT_TRUE(SaveLoadData::SaveAsJSON(s, dir(), "slot"));

@@ -180,9 +180,14 @@ TEST_F(PoolTest, LifetimeSendsAnObjectBackAndPlayVfxNeedsTheScreen) {
     MakePool({{"timed", {t}, 1, Policy::LIMIT}});
     EXPECT_FALSE(h.LogContains("Unable to find main Camera"));
 
-    // Depth is not tested: a point behind the camera counts by where its projection lands.
-    EXPECT_EQ(TheObjectPool::PlayVFX("timed", {30, 0, -11}, engine::Quaternion::identity()), nullptr);  // behind, aside
-    EXPECT_EQ(TheObjectPool::PlayVFX("timed", {500, 0, 0}, engine::Quaternion::identity()), nullptr);  // aside
+    // Nothing for a point aside or behind the camera, even one whose projection lands on the screen.
+    const struct {
+        engine::Vector3 at;
+        const char* what;
+    } refused[] = {{{30, 0, -11}, "behind, aside"}, {{0, 0, -20}, "straight behind"},
+                   {{0.5f, 0.5f, -10.5f}, "just behind"}, {{500, 0, 0}, "aside"}};
+    for (const auto& c : refused)
+        EXPECT_EQ(TheObjectPool::PlayVFX("timed", c.at, engine::Quaternion::identity()), nullptr) << c.what;
     GameObject* fx = TheObjectPool::PlayVFX("timed", {1, 2, 0}, engine::Quaternion::identity());
     ASSERT_NE(fx, nullptr);
     EXPECT_FLOAT_EQ(fx->transform()->position().y, 2);

@@ -9,7 +9,10 @@
 #include "engine/scene3d/Camera.h"
 #include "engine/scene3d/MeshFilter.h"
 #include "engine/scene3d/ParticleSystem.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/Physics2D.h"
 #include "engine/testing/Harness.h"
+#include "game/library/foundation/IgnoreCollisions2D.h"
 #include "engine/ui/Text.h"
 #include "game/library/foundation/Configs.h"
 #include "game/library/foundation/DestroyOrDisableAfterPlay.h"
@@ -286,4 +289,26 @@ TEST(DragRotateTag, DragTurnsTheVisualAndAStillPressIsATap) {
     e.position = {20, 20};
     drag->OnPointerDown(e);
     EXPECT_FALSE(drag->bRaycastHit);
+}
+
+TEST(IgnoreCollisions2D, EveryPairOfItsListStopsCollidingWhenItIsCreated) {
+    engine::testing::Harness h;
+    auto* a = engine::GameObject::Create("a")->AddComponent<engine::Collider2D>();
+    auto* b = engine::GameObject::Create("b")->AddComponent<engine::Collider2D>();
+    auto* c = engine::GameObject::Create("c")->AddComponent<engine::Collider2D>();
+    auto* outsider = engine::GameObject::Create("d")->AddComponent<engine::Collider2D>();
+    auto* host = engine::GameObject::Create("host");
+    host->SetActive(false);  // its list is filled in before it comes to life, as scene data is
+    auto* ignore = host->AddComponent<ZelkoTools::IgnoreCollisions2D>();
+    ignore->IgnoreUs = {a, b, nullptr, c};
+    EXPECT_FALSE(engine::Physics2D::GetIgnoreCollision(a, b));
+    host->SetActive(true);
+    for (auto [x, y] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}}) {
+        EXPECT_TRUE(engine::Physics2D::GetIgnoreCollision(x, y)) << x->name() << y->name();
+        EXPECT_TRUE(engine::Physics2D::GetIgnoreCollision(y, x));
+    }
+    EXPECT_FALSE(engine::Physics2D::GetIgnoreCollision(a, outsider));
+    EXPECT_EQ(engine::Physics2D::IgnoredPairCount(), 3u);
+    engine::Object::DestroyImmediate(c->gameObject());
+    EXPECT_EQ(engine::Physics2D::IgnoredPairCount(), 1u) << "a destroyed collider's pairs are gone";
 }

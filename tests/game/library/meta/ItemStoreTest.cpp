@@ -53,6 +53,13 @@ TEST(ItemStore, RemovingTheWholeAmountDeletesTheItemAndItsEmptyType) {
     EXPECT_EQ(r.store.CapacityForTheItem("COIN", "gold"), 0);  // not stored: 0, not the free room
     EXPECT_EQ(r.store.CapacityForTheItem("", "gold"), -1);
 
+    // The last item of the last type: the store is empty, yet the type was stored: 0, not -1.
+    ASSERT_TRUE(r.store.Remove("GEM", "ruby", 1, true));
+    EXPECT_TRUE(r.store.Data.empty());
+    EXPECT_EQ(r.store.CapacityForTheItem("GEM", "ruby"), 0);
+    EXPECT_EQ(r.store.CapacityForTheItem("COIN", "gold"), 0);
+    EXPECT_EQ(r.store.CapacityForTheItem("CARD", "fox"), -1) << "a type never stored";
+
     r.store.Add(Item("COIN", "gold", 4, 0));
     ASSERT_TRUE(r.store.Remove("COIN", "gold", 4, false));
     ASSERT_NE(r.store.Get("COIN", "gold"), nullptr);  // kept at 0 without removeIfZero

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/WallClock.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/testing/Harness.h"
 #include "game/library/foundation/Persistence.h"
 #include "game/library/meta/JsonConfig.h"
@@ -156,4 +157,24 @@ TEST_F(LootBoxes, SavedSupplyBoxesKeepTheirTimeAndTakeTheCatalogueSettings) {
     EXPECT_EQ(State(0), EState::READY_TO_OPEN);  // 100 s elapsed of the new 50
     lb->BoxAction(0, 0);
     EXPECT_EQ(rewardCounts.back(), 4);
+}
+
+TEST_F(LootBoxes, SavedBoxesStayWhenASupplyBoxLeavesTheCatalogue) {
+    // The layout still names a supply box the catalogue no longer has.
+    auto changed = *config;
+    changed.lootBoxes.erase(changed.lootBoxes.begin());
+    config = std::make_shared<const LootBoxConfigSO>(changed);
+    h.Restart();
+    engine::PlayerPrefs::DeleteAll();  // a new player
+    Start();
+    ASSERT_EQ(lb->playerBoxes.slots.size(), 3u) << "the missing box leaves its slot empty";
+    EXPECT_FALSE(lb->playerBoxes.slots[0]);
+    lb->AddBox("Golden");
+    h.Restart();
+    h.ClearLogs();
+    Start();
+    EXPECT_FALSE(h.LogContains("Init new Loot boxes store for player!")) << "the saved row is read, not rebuilt";
+    int golden = 0;
+    for (const auto& slot : lb->playerBoxes.slots) golden += slot && slot->id == "Golden";
+    EXPECT_EQ(golden, 1);
 }

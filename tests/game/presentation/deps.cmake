@@ -1,0 +1,1 @@
+list(APPEND TEST_DEPS game_presentation game_rewards game_core game_catalog game_ads game_analytics engine_ui engine_tween engine_platform engine_scene3d)

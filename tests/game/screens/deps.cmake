@@ -1,0 +1,1 @@
+list(APPEND TEST_DEPS game_screens game_audio game_ads game_analytics game_catalog game_core engine_platform engine_ui)

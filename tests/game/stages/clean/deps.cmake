@@ -1,0 +1,1 @@
+list(APPEND TEST_DEPS game_stages_clean game_screens game_ads game_core engine_ui engine_scene3d engine_paint)
