@@ -25,6 +25,7 @@ struct AppOptions {
     std::string window = "540x960";      // window size WxH
     bool fullscreen = false;
     std::string screenshot;              // PNG of the last frame, written before exiting
+    std::string screenshotSize;          // WxH of that PNG; empty: the window's view
     // The automatic player.
     bool autoplay = false;
     int levels = 1;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -263,9 +264,15 @@ std::string LibScript::RunLine(const std::string& line, int lineNumber) {
     auto error = [&](const std::string& why) {
         answer = "{\"ok\":false,\"error\":" + Json(fmt::format("line {}: {}", lineNumber, why)).dump(-1, ' ', false, Json::error_handler_t::replace) + "}";
     };
-    Json call = Json::parse(line, nullptr, false);
-    if (call.is_discarded()) {
-        error("not a JSON object");
+    Json call;
+    std::string parseError;
+    try {
+        call = Json::parse(line);
+    } catch (const Json::exception& e) {
+        parseError = e.what();
+    }
+    if (!parseError.empty()) {
+        error("not JSON (" + parseError + ")");
     } else if (!call.is_object()) {
         error("not a JSON object");
     } else if (!call.contains("op") || !call["op"].is_string()) {
@@ -305,9 +312,14 @@ void LibScript::Run(std::istream& in, std::ostream& out) {
     engine::PlayerPrefs::Save();
 }
 
+bool LibScript::Readable(const std::string& path) {
+    std::error_code ec;
+    return !std::filesystem::is_directory(path, ec) && std::ifstream(path).good();
+}
+
 int LibScript::RunFile(const std::string& path, std::ostream& out) {
     std::ifstream in(path);
-    if (!in) {
+    if (!Readable(path) || !in) {
         engine::Log::Error("--lib-script '{}' cannot be read", path);
         return 2;
     }
@@ -599,6 +611,9 @@ void LibScript::RegisterMeta() {
         auto s = store(a);
         Item item = ItemArg(a);
         if (item.amount < 0) Fail("args.amount must be 0 or more (use items.remove)");
+        // The store adds without a bound check; a sum past the int range would be undefined.
+        if (auto held = s->GetCopy(item.type, item.id); held && held->amount > std::numeric_limits<int>::max() - item.amount)
+            Fail("the stored amount would pass " + std::to_string(std::numeric_limits<int>::max()));
         s->Add(item, BoolOr(a, "clamp", true));
         auto stored = s->GetCopy(item.type, item.id);
         return stored ? Json(*stored) : Json();
@@ -730,7 +745,7 @@ void LibScript::RegisterMeta() {
         if (slot < 0 || size_t(slot) >= lb->playerBoxes.slots.size()) Fail(fmt::format("no slot {}", slot));
         if (!lb->playerBoxes.slots[size_t(slot)]) Fail(fmt::format("slot {} is empty", slot));
         int speedUp = IntOr(a, "speedUp", 0);
-        if (speedUp < 0) Fail("args.speedUp must be 0 or more seconds");
+        if (speedUp < 0 || speedUp > 10 * 366 * 86400) Fail("args.speedUp must be 0 to ten years of seconds");
         auto& rewards = *_lootRewards[Str(a, "boxes")];
         rewards = Json::array();
         lb->BoxAction(slot, speedUp);

@@ -40,6 +40,8 @@ public:
     std::string RunLine(const std::string& line, int lineNumber);
     // Every line of the stream, answers written to `out` one a line, flushed as they come.
     void Run(std::istream& in, std::ostream& out);
+    // A file that can be opened and read (not a folder).
+    static bool Readable(const std::string& path);
     // Runs the file; 0 when it ran (whatever its answers), 2 when it cannot be read.
     static int RunFile(const std::string& path, std::ostream& out);
 

@@ -146,8 +146,13 @@ bool WindowClient::SaveScreenshot(const std::string& file) {
         Log::Error("No frame to save as {}: nothing is drawn without a GL surface", file);
         return false;
     }
-    _renderer->RenderFrame();  // after a swap the back buffer holds nothing defined
-    auto img = _renderer->ReadFrame();
+    std::optional<Image> img;
+    if (_options.screenshotWidth > 0 && _options.screenshotHeight > 0) {
+        img = _renderer->RenderImage(_options.screenshotWidth, _options.screenshotHeight);
+    } else {
+        _renderer->RenderFrame();  // after a swap the back buffer holds nothing defined
+        img = _renderer->ReadFrame();
+    }
     if (!img) {
         Log::Error("No frame to save as {}", file);
         return false;

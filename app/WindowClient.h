@@ -19,6 +19,9 @@ public:
         bool fullscreen = false;
         std::optional<double> seconds;  // stop after this long
         std::string screenshot;         // PNG of the last frame, written before exiting
+        // Size of screenshots; 0 x 0 takes the view as the window shows it.
+        int screenshotWidth = 0;
+        int screenshotHeight = 0;
     };
 
     WindowClient();

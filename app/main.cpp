@@ -92,6 +92,7 @@ int main(int argc, char** argv) {
     cli.add_option("--window", o.window, "Window size WxH (default 540x960)");
     cli.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame before exiting (with --seconds)");
+    cli.add_option("--screenshot-size", o.screenshotSize, "Size WxH of --screenshot and F12 pictures (default: the window's view)");
     cli.add_flag("--autoplay", o.autoplay, "Play automatically through the real input path (see README: Autoplay)");
     cli.add_option("--levels", o.levels, "With --autoplay: levels to play, then exit 0");
     cli.add_option("--miss", o.miss, "With --autoplay: swipe windows of each level to let expire");
@@ -134,6 +135,10 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (!o.libScript.empty() && !LibScript::Readable(o.libScript)) {
+        std::fprintf(stderr, "--lib-script '%s' cannot be read\n", o.libScript.c_str());
+        return 2;  // before the engine starts: nothing is written
+    }
     engine::EngineConfig cfg;
     cfg.appName = "tattoo-salon";
     cfg.appTitle = "Tattoo Salon";
@@ -192,6 +197,11 @@ int main(int argc, char** argv) {
         engine::Log::Error("--window '{}' is not WxH; using 540x960", o.window);
         wo.width = 540;
         wo.height = 960;
+    }
+    if (!o.screenshotSize.empty() &&
+        !WindowClient::ParseSize(o.screenshotSize, wo.screenshotWidth, wo.screenshotHeight)) {
+        engine::Log::Error("--screenshot-size '{}' is not WxH; screenshots take the window's size", o.screenshotSize);
+        wo.screenshotWidth = wo.screenshotHeight = 0;
     }
     WindowClient client;
     // A headless run draws only when something asks for a frame (the photo, a screenshot); the

@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
     auto get = [&](const std::string& n) { auto it = rep.ns.find(n); return it == rep.ns.end() ? 0.0 : it->second; };
     std::printf("\nRatios (goal: contour frame / plain stamp <= 1.3):\n");
     for (int r : {4, 8, 16}) {
-        const std::string a = "/" + std::to_string(r);
+        const std::string a = std::string(1, '/').append(std::to_string(r));
         const double plain = get("BM_PlainStamp" + a), kit = get("BM_MaskedCountedStamp" + a), frame = get("BM_ContourFrame" + a);
         if (plain > 0)
             std::printf("  radius %2d px: contour frame / plain stamp = %.2fx (of which masked+counted stamp / plain = %.2fx)\n", r,

@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
     auto get = [&](const std::string& n) { auto it = rep.ns.find(n); return it == rep.ns.end() ? 0.0 : it->second; };
     std::printf("\nRatios (goal: naive/stamp >= 2, masked+counters/stamp <= 1.3):\n");
     for (int r : {8, 32, 96}) {
-        std::string a = "/" + std::to_string(r);
+        const std::string a = std::string(1, '/').append(std::to_string(r));
         double naive = get("BM_NaiveDab" + a), plain = get("BM_Stamp" + a), full = get("BM_StampMaskTwoCounters" + a);
         if (plain > 0)
             std::printf("  radius %2d px: naive/stamp = %.2fx, masked+2 counters/stamp = %.2fx\n", r, naive / plain,

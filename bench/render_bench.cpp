@@ -1,14 +1,16 @@
-// links: engine_render engine_scene3d engine_ui engine_platform
+// links: engine_render engine_scene3d engine_ui engine_platform game_scenes
 // Frame costs of the renderer on this machine's GL (llvmpipe), each beside a bare baseline.
 #include <benchmark/benchmark.h>
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/render/GLDevice.h"
 #include "engine/render/GpuTextures.h"
 #include "engine/render/RenderSystem.h"
@@ -24,7 +26,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "game/scenes/GameScenes.h"
 
 using namespace engine;
 
@@ -134,6 +138,41 @@ void BM_TattooStageFrame(benchmark::State& state) {
     state.counters["draw_calls"] = rs.drawCalls();
 }
 
+// Frame times of the game itself: the salon and the visitor on the start screen, then the
+// visitor framed for the area choice after a tap on start.
+void BM_GameFrame(benchmark::State& state) {
+    engine::testing::Harness h;
+    auto dev = Device(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!dev) return state.SkipWithError("no GL");
+    RenderSystem rs(*dev);
+    game::RegisterGameScenes();
+    SceneManager::LoadScene(0);
+    if (!h.RunUntil([&] { return h.LogContains("Start screen shown"); }, 60)) return state.SkipWithError("no start screen");
+    h.RunSeconds(2);
+    if (state.range(2) == 1) {
+        GameObject* start = GameObject::Find("StartButton");
+        if (!start || !ui::EventSystem::Tap(start->GetComponent<ui::RectTransform>()))
+            return state.SkipWithError("start button not tappable");
+        if (!h.RunUntil([&] { return h.LogContains("Stage 0 started"); }, 30)) return state.SkipWithError("no area selection");
+        h.RunSeconds(2);
+    }
+    std::vector<double> ms;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        h.Step();
+        rs.RenderFrame();
+        dev->Swap();
+        glFinish();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    if (!ms.empty()) {
+        state.counters["median_ms"] = ms[ms.size() / 2];
+        state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    }
+    state.counters["draw_calls"] = rs.drawCalls();
+}
+
 void BM_BareFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         auto dev = Device(540, 960);
@@ -194,6 +233,14 @@ void BM_PaintedRectUpload(benchmark::State& state) {
 
 BENCHMARK(BM_ClearAndSwap)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TattooStageFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond)->Iterations(200);
+// Arguments: width, height, 0 for the start screen or 1 for the area choice.
+BENCHMARK(BM_GameFrame)
+    ->Args({540, 960, 0})
+    ->Args({1080, 1920, 0})
+    ->Args({540, 960, 1})
+    ->Args({1080, 1920, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
 BENCHMARK(BM_BareFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_GameFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_RawSubImageUpload)->Unit(benchmark::kMicrosecond);

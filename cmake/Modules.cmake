@@ -63,8 +63,8 @@ endfunction()
 
 # The module graph must stay acyclic: after every module is declared, walk each module's
 # dependencies and stop the configuration on a cycle. TS_KNOWN_CYCLE_MODULES names modules of a
-# cycle that is already being taken apart; a cycle through any other module is an error.
-set(TS_KNOWN_CYCLE_MODULES game_core game_ads game_analytics)
+# cycle that is already being taken apart (none now); a cycle through any other module is an error.
+set(TS_KNOWN_CYCLE_MODULES "")
 
 function(_ts_visit_module name path)
   get_property(done GLOBAL PROPERTY TS_VISITED_${name})

@@ -2,7 +2,8 @@
 # Builds the libFuzzer programs of tests/fuzz with clang (AddressSanitizer + UndefinedBehavior-
 # Sanitizer) into build/fuzz and runs them.
 #
-#   scripts/fuzz.sh TARGET SECONDS     one target (prefs, script, png, ... = tests/fuzz/*Fuzz.cpp)
+#   scripts/fuzz.sh TARGET SECONDS     one target (prefs, script, png, ... = tests/fuzz/*Fuzz.cpp),
+#                                      or several: prefs,png
 #   scripts/fuzz.sh all SECONDS        every target, TS_FUZZ_PARALLEL (default 4) at a time
 #   scripts/fuzz.sh list               the target names
 #
@@ -30,21 +31,25 @@ usage() { echo "usage: $0 TARGET|all SECONDS   (targets: $(targets | tr '\n' ' '
 what=$1 seconds=$2
 [[ $seconds =~ ^[0-9]+$ ]] && [ "$seconds" -gt 0 ] || usage
 if [ "$what" = all ]; then
-    mapfile -t chosen < <(targets)
+    # Those that build from the engine alone first, so their runs start while the rest build.
+    mapfile -t chosen < <(targets | awk '{ print (/^(prefs|png)$/ ? 0 : /^(design|catalogue|palette|cameraarea)$/ ? 1 : /^(script|options)$/ ? 3 : 2), $0 }' | sort -n | cut -d" " -f2)
 else
-    targets | grep -qx -- "$what" || usage
-    chosen=("$what")
+    IFS=, read -ra chosen <<<"$what"
+    for t in "${chosen[@]}"; do targets | grep -qx -- "$t" || usage; done
 fi
 command -v clang++ >/dev/null || { echo "clang++ is missing: apt-get install clang" >&2; exit 2; }
 
 export CCACHE_NOHASHDIR=true CCACHE_BASEDIR=$root
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -gline-tables-only"
+# Known limit: clang 14 stops on some coroutine sources of the in-house library with the fuzzer's
+# coverage ("Cannot represent a difference across sections"), so the targets that need it
+# (locale, savedata, adsettings, script, options) do not build here yet; their corpora still
+# replay in test_fuzz.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTS_BUILD_BENCH=OFF -DTS_FUZZ=ON \
+    -DCMAKE_C_FLAGS_RELEASE="-O3 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O3 -DNDEBUG" \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     "-DCMAKE_C_FLAGS=$flags" "-DCMAKE_CXX_FLAGS=$flags" \
     "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" >/dev/null
-cmake --build "$build" -j "$jobs" --target "${chosen[@]/#/fuzz_}"
-
 mkdir -p "$build/logs"
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -63,10 +68,12 @@ run_one() {
     echo "fuzz $t: ${seconds}s; ${last:-no stats (see $build/logs/$t.log)}; artifacts: $crashes"
 }
 
-pids=()
+# Each target is built, then run in the background (at most $parallel at once) while the next
+# one builds.
 for t in "${chosen[@]}"; do
-    run_one "$t" &
-    pids+=($!)
+    cmake --build "$build" -j "$jobs" --target "fuzz_$t" >"$build/logs/$t.build.log" 2>&1 ||
+        { echo "fuzz $t: the build failed (see $build/logs/$t.build.log)"; continue; }
     while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n || true; done
+    run_one "$t" &
 done
 wait

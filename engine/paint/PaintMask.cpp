@@ -42,9 +42,14 @@ bool PaintMask::AppliesTo(const PaintableTexture& p) const {
 
 std::vector<PaintMask*> PaintMask::ActiveFor(const PaintableTexture& p) {
     std::vector<PaintMask*> out;
+    CollectActiveFor(p, out);
+    return out;
+}
+
+void PaintMask::CollectActiveFor(const PaintableTexture& p, std::vector<PaintMask*>& out) {
+    out.clear();
     for (auto& r : Masks().active)
         if (PaintMask* m = r.get(); m && m->isActiveAndEnabled() && m->AppliesTo(p)) out.push_back(m);
-    return out;
 }
 
 const std::vector<uint8_t>& PaintMask::Plane() const {
@@ -54,6 +59,7 @@ const std::vector<uint8_t>& PaintMask::Plane() const {
         _planeVersion = tex->version();
         _planeChannel = channel;
         _planeInvert = invert;
+        ++_planeBuilds;
         const auto& px = tex->image().pixels;
         const int w = tex->width(), h = tex->height();
         _planeStride = ((w + 63) & ~63) + 64;
@@ -79,6 +85,72 @@ Rect PaintMask::CoveredRect(const PaintableTexture& p) const {
     return {sp.uv.x - w * 0.5f, sp.uv.y - h * 0.5f, w, h};
 }
 
+namespace {
+
+// Mask column of paintable column x and mask row of paintable row y (-1 outside the mask); the
+// per-stamp lookup and the resampled plane use the same arithmetic, so they agree exactly.
+inline int MaskColumn(int x, int W, const Rect& r, int MW) {
+    float u = (x + 0.5f) / W;
+    float m = (u - r.x) / r.width * MW;
+    return (m >= 0 && m < MW) ? static_cast<int>(m) : -1;
+}
+inline int MaskRow(int y, int H, const Rect& r, int MH) {
+    float v = 1.0f - (y + 0.5f) / H;
+    float m = (1.0f - (v - r.y) / r.height) * MH;  // mask rows also run from the top
+    return (m >= 0 && m < MH) ? static_cast<int>(m) : -1;
+}
+
+}  // namespace
+
+bool PaintMask::Resampled(const PaintableTexture& p, Rect r, RectInt dab, Sampler& out) const {
+    const Texture2D* tex = p.texture().get();
+    const int W = tex->width(), H = tex->height(), MW = _texture->width(), MH = _texture->height();
+    const bool same = _resampledValid && _resampledFor == _texture.get() && _resampledVersion == _planeBuilds &&
+                      _resampledRect == r && _resampledW == W && _resampledH == H;
+    if (!same) {
+        // A mask that moves between stamps keeps the per-stamp lookup; one that stays is resampled.
+        const bool stayed = _lastRect == r && _lastW == W && _lastH == H;
+        _lastRect = r;
+        _lastW = W;
+        _lastH = H;
+        if (!stayed) return false;
+        const int bx0 = std::clamp(static_cast<int>(std::floor(r.xMin() * W)) - 1, 0, W);
+        const int bx1 = std::clamp(static_cast<int>(std::ceil(r.xMax() * W)) + 1, 0, W);
+        const int by0 = std::clamp(static_cast<int>(std::floor((1.0f - r.yMax()) * H)) - 1, 0, H);
+        const int by1 = std::clamp(static_cast<int>(std::ceil((1.0f - r.yMin()) * H)) + 1, 0, H);
+        _resampledBox = {bx0, by0, bx1 - bx0, by1 - by0};
+        _resampledStride = ((_resampledBox.width + 63) & ~63) + 64;
+        _resampled.assign(static_cast<size_t>(_resampledStride) * std::max(0, _resampledBox.height), 0);
+        std::vector<int> columns(static_cast<size_t>(std::max(0, _resampledBox.width)));
+        for (int i = 0; i < _resampledBox.width; ++i) columns[static_cast<size_t>(i)] = MaskColumn(bx0 + i, W, r, MW);
+        for (int j = 0; j < _resampledBox.height; ++j) {
+            const int row = MaskRow(by0 + j, H, r, MH);
+            if (row < 0) continue;
+            const uint8_t* src = _plane.data() + static_cast<size_t>(row) * _planeStride;
+            uint8_t* dst = _resampled.data() + static_cast<size_t>(j) * _resampledStride;
+            for (int i = 0; i < _resampledBox.width; ++i) {
+                const int c = columns[static_cast<size_t>(i)];
+                dst[i] = c < 0 ? 0 : src[c];
+            }
+        }
+        _resampledFor = _texture.get();
+        _resampledVersion = _planeBuilds;
+        _resampledRect = r;
+        _resampledW = W;
+        _resampledH = H;
+        _resampledValid = true;
+    }
+    const RectInt& b = _resampledBox;
+    if (dab.x < b.x || dab.y < b.y || dab.x + dab.width > b.x + b.width || dab.y + dab.height > b.y + b.height) return false;
+    out.plane = _resampled.data();
+    out.planeWidth = b.width;
+    out.planeStride = _resampledStride;
+    out.originX = b.x;
+    out.originY = b.y;
+    out.direct = true;
+    return true;
+}
+
 bool PaintMask::Prepare(const PaintableTexture& p, RectInt px, Sampler& out) const {
     if (!_texture || _texture->width() <= 0 || _texture->height() <= 0) return false;
     const auto& plane = Plane();
@@ -90,28 +162,26 @@ bool PaintMask::Prepare(const PaintableTexture& p, RectInt px, Sampler& out) con
     out.plane = plane.data();
     out.planeWidth = MW;
     out.planeStride = _planeStride;
+    out.originX = out.originY = 0;
     out.x0 = px.x;
     out.y0 = px.y;
     out.direct = MW == W && MH == H && r == Rect(0, 0, 1, 1);
     if (out.direct) return true;
+    if (Resampled(p, r, px, out)) return true;
+    out.plane = plane.data();
+    out.planeWidth = MW;
+    out.planeStride = _planeStride;
+    out.originX = out.originY = 0;
     out.columns.resize(static_cast<size_t>(px.width));
-    for (int i = 0; i < px.width; ++i) {
-        float u = (px.x + i + 0.5f) / W;
-        float m = (u - r.x) / r.width * MW;
-        out.columns[static_cast<size_t>(i)] = (m >= 0 && m < MW) ? static_cast<int>(m) : -1;
-    }
+    for (int i = 0; i < px.width; ++i) out.columns[static_cast<size_t>(i)] = MaskColumn(px.x + i, W, r, MW);
     out.rows.resize(static_cast<size_t>(px.height));
-    for (int j = 0; j < px.height; ++j) {
-        float v = 1.0f - (px.y + j + 0.5f) / H;
-        float m = (1.0f - (v - r.y) / r.height) * MH;  // mask rows also run from the top
-        out.rows[static_cast<size_t>(j)] = (m >= 0 && m < MH) ? static_cast<int>(m) : -1;
-    }
+    for (int j = 0; j < px.height; ++j) out.rows[static_cast<size_t>(j)] = MaskRow(px.y + j, H, r, MH);
     return true;
 }
 
 void PaintMask::Sampler::Apply(int ry, int count, uint8_t* inout) const {
     if (direct) {
-        const uint8_t* src = plane + static_cast<size_t>(y0 + ry) * planeStride + x0;
+        const uint8_t* src = plane + static_cast<size_t>(y0 + ry - originY) * planeStride + (x0 - originX);
         for (int i = 0; i < count; ++i) inout[i] = static_cast<uint8_t>((static_cast<uint16_t>(inout[i] * src[i]) + 255u) >> 8);
         return;
     }

@@ -41,6 +41,8 @@ public:
     bool AppliesTo(const PaintableTexture& p) const;
     // Active masks that gate a paintable, in the order they became active.
     static std::vector<PaintMask*> ActiveFor(const PaintableTexture& p);
+    // The same into a caller's list (cleared first), so a brush can reuse it stamp after stamp.
+    static void CollectActiveFor(const PaintableTexture& p, std::vector<PaintMask*>& out);
 
     // Coverage of one stamp's pixel rectangle, sampled nearest from the mask.
     struct Sampler {
@@ -49,7 +51,10 @@ public:
         int planeStride = 0;
         std::vector<int> columns;        // mask column per rectangle column, -1 outside
         std::vector<int> rows;           // mask row per rectangle row, -1 outside
-        bool direct = false;             // same size and full cover: rectangle pixel == mask pixel
+        // Coverage is read straight from the plane: paintable pixel (x, y) at
+        // plane[(y - originY) * planeStride + x - originX] (the mask itself, or its resampling).
+        bool direct = false;
+        int originX = 0, originY = 0;
         int x0 = 0, y0 = 0;
         // Multiplies `count` coverages of rectangle row `ry` into strengths (0..255).
         void Apply(int ry, int count, uint8_t* inout) const;
@@ -74,6 +79,18 @@ private:
     mutable const Texture2D* _planeFor = nullptr;
     mutable Channel _planeChannel = Channel::Alpha;
     mutable bool _planeInvert = false;
+    // The plane resampled onto a paintable's pixels over the covered box, built once a mask has
+    // stayed at one place for two stamps, so that stamps there read coverage without a lookup.
+    bool Resampled(const PaintableTexture& p, Rect covered, RectInt dab, Sampler& out) const;
+    mutable std::vector<uint8_t> _resampled;
+    mutable RectInt _resampledBox;
+    mutable int _resampledStride = 0;
+    mutable Rect _resampledRect, _lastRect;
+    mutable int _resampledW = 0, _resampledH = 0, _lastW = 0, _lastH = 0;
+    mutable uint64_t _planeBuilds = 0;  // grows with every rebuild of the plane
+    mutable uint64_t _resampledVersion = 0;
+    mutable const Texture2D* _resampledFor = nullptr;
+    mutable bool _resampledValid = false;
 };
 
 }  // namespace engine

@@ -12,7 +12,12 @@ bool PaintSurface::Map(Vector3 worldPosition, SurfacePoint& out) const {
     if (!t) return false;
     Vector3 s = t->lossyScale();
     s = {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
-    Vector3 p = t->InverseTransformPoint(worldPosition);
+    const Matrix4x4 l2w = t->localToWorldMatrix();
+    if (l2w.m != _mappedFor.m) {
+        _mappedFor = l2w;
+        _worldToLocal = l2w.inverse();
+    }
+    Vector3 p = _worldToLocal.MultiplyPoint3x4(worldPosition);
     if (shape == Shape::Plane) {
         if (!(size.x > 0 && size.y > 0) || s.x <= 0 || s.z <= 0) return false;
         out.uv = {p.x / size.x + 0.5f, p.z / size.y + 0.5f};

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Matrix4x4.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 
@@ -41,6 +42,12 @@ public:
     bool Map(Vector3 worldPosition, SurfacePoint& out) const;
     // The world position of a texture coordinate on the surface.
     Vector3 PointAt(Vector2 uv) const;
+
+private:
+    // The inverse of the placement last mapped through: brushes map every frame and the skin
+    // rarely moves, so the inverse is taken again only when the placement changes.
+    mutable Matrix4x4 _mappedFor;
+    mutable Matrix4x4 _worldToLocal;
 };
 
 }  // namespace engine

@@ -69,14 +69,16 @@ inline uint8_t ChangedFrom(uint32_t c, uint32_t o, uint32_t k1, uint32_t k2) {
 constexpr int kRunShift = 4;
 constexpr int kRunLen = 1 << kRunShift;  // the fast path below reads a run as two 8-byte words
 static_assert(kRunLen == 16);
-inline bool AnyPaint(const uint8_t* alpha) {
-    uint64_t any = 0;
-    for (int k = 0; k < kRunLen; k += 8) {
-        uint64_t w;
-        std::memcpy(&w, alpha + k, 8);
-        any |= w;
-    }
-    return any != 0;
+// One bit per pixel of a run: whether it takes paint (a non-zero strength).
+inline unsigned PaintedBits(const uint8_t* alpha) {
+#if defined(__SSE2__)
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha));
+    return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, _mm_setzero_si128()))) & 0xFFFFu;
+#else
+    unsigned bits = 0;
+    for (int k = 0; k < kRunLen; ++k) bits |= static_cast<unsigned>(alpha[k] != 0) << k;
+    return bits;
+#endif
 }
 // One bit per pixel of 16 (a full run): whether a channel moved more than T from the initial
 // content, with the initial content either one colour or a row of its own.
@@ -208,9 +210,14 @@ bool PaintableTexture::Load(const std::string& name) {
 
 std::vector<PaintableTexture*> PaintableTexture::Active() {
     std::vector<PaintableTexture*> out;
+    CollectActive(out);
+    return out;
+}
+
+void PaintableTexture::CollectActive(std::vector<PaintableTexture*>& out) {
+    out.clear();
     for (auto& r : Paintables().active)
         if (PaintableTexture* p = r.get(); p && p->isActiveAndEnabled()) out.push_back(p);
-    return out;
 }
 
 void PaintableTexture::OnEnable() { Paintables().active.push_back(this); }
@@ -375,7 +382,9 @@ bool PaintableTexture::Stamp(const PaintDab& dab, std::span<PaintMask* const> ma
             const size_t ahead = static_cast<size_t>(y + kAhead) * W + xs;
             prefetch(pixels + ahead, static_cast<size_t>(n) * 4);
             if (oneDirectMask)
-                prefetch(samplers[0].plane + static_cast<size_t>(y + kAhead) * samplers[0].planeStride + xs, static_cast<size_t>(n));
+                prefetch(samplers[0].plane + static_cast<size_t>(y + kAhead - samplers[0].originY) * samplers[0].planeStride +
+                             (xs - samplers[0].originX),
+                         static_cast<size_t>(n));
             if (track) {
                 prefetch(_runs.data() + static_cast<size_t>(y + kAhead) * runsPerRow + (xs >> kRunShift),
                          (static_cast<size_t>(n >> kRunShift) + 2) * sizeof(Run));
@@ -386,7 +395,8 @@ bool PaintableTexture::Stamp(const PaintDab& dab, std::span<PaintMask* const> ma
         if (f.tabled()) {
             const uint8_t* __restrict w = f.row(dy) + (xs - (cx - hw));
             if (oneDirectMask) {
-                const uint8_t* __restrict m = samplers[0].plane + static_cast<size_t>(y) * samplers[0].planeStride + xs;
+                const uint8_t* __restrict m = samplers[0].plane + static_cast<size_t>(y - samplers[0].originY) * samplers[0].planeStride +
+                                              (xs - samplers[0].originX);
                 for (int i = 0; i < n; ++i)
                     alphaRow[i] = static_cast<uint8_t>((static_cast<uint16_t>(w[i] * m[i]) + 255u) >> 8);
             } else if (copyRows) {
@@ -422,9 +432,9 @@ bool PaintableTexture::Stamp(const PaintDab& dab, std::span<PaintMask* const> ma
             Run& run = runs[base >> kRunShift];
             const int len = std::min(kRunLen, W - base);
             const uint16_t all = RunBits(len);
-            if (run.changed == all) continue;
-            const uint8_t* al = alphaRuns + (base - ax0);
-            if (!AnyPaint(al)) continue;
+            // Only pixels that took paint and were not changed yet can become changed.
+            const unsigned candidates = PaintedBits(alphaRuns + (base - ax0)) & ~static_cast<unsigned>(run.changed) & all;
+            if (!candidates) continue;
             const Word* pr = px + (base - xs);  // the row just blended
             unsigned bits = 0;
 #if defined(__SSE2__)
@@ -439,7 +449,7 @@ bool PaintableTexture::Stamp(const PaintDab& dab, std::span<PaintMask* const> ma
                 const Word* ir = in + base;
                 for (int k = 0; k < len; ++k) bits |= static_cast<unsigned>(ChangedFrom(pr[k], ir[k], k1, k2)) << k;
             }
-            unsigned fresh = bits & ~static_cast<unsigned>(run.changed) & all;
+            unsigned fresh = bits & candidates;
             if (!fresh) continue;
             run.changed = static_cast<uint16_t>(run.changed | fresh);
             while (fresh) {

@@ -63,6 +63,8 @@ public:
 
     // Active paintables, in the order they became active.
     static std::vector<PaintableTexture*> Active();
+    // The same into a caller's list (cleared first).
+    static void CollectActive(std::vector<PaintableTexture*>& out);
 
     // Change tracking for counters: kept only while a counter listens.
     bool IsChanged(int x, int y) const;

@@ -15,8 +15,14 @@ int SphereBrush::Paint() { return transform() ? PaintAt(transform()->position())
 int SphereBrush::PaintAt(Vector3 worldPosition) {
     if (!isActiveAndEnabled()) return 0;
     int painted = 0;
-    for (PaintableTexture* p : PaintableTexture::Active())
-        if (PaintOn(*p, worldPosition)) ++painted;
+    std::vector<PaintableTexture*> local;
+    std::vector<PaintableTexture*>& targets = _depth == 0 ? _targets : local;
+    PaintableTexture::CollectActive(targets);
+    ++_depth;
+    // Index, not iterators: a nested paint never touches this list, but keep to what was listed.
+    for (size_t i = 0; i < targets.size(); ++i)
+        if (PaintOn(*targets[i], worldPosition)) ++painted;
+    --_depth;
     return painted;
 }
 
@@ -41,14 +47,19 @@ bool SphereBrush::PaintOn(PaintableTexture& target, Vector3 worldPosition) {
     dab.radiusX = std::max(dab.radiusX, 0.5f);
     dab.radiusY = std::max(dab.radiusY, 0.5f);
 
-    std::vector<PaintMask*> gates;
+    std::vector<PaintMask*> local;
+    std::vector<PaintMask*>& gates = _depth <= 1 ? _gates : local;
     if (masks.empty()) {
-        gates = PaintMask::ActiveFor(target);
+        PaintMask::CollectActiveFor(target, gates);
     } else {
+        gates.clear();
         for (auto& m : masks)
             if (PaintMask* mask = m.get(); mask && mask->isActiveAndEnabled() && mask->AppliesTo(target)) gates.push_back(mask);
     }
-    return target.Stamp(dab, gates);
+    ++_depth;
+    const bool ok = target.Stamp(dab, gates);
+    --_depth;
+    return ok;
 }
 
 }  // namespace engine

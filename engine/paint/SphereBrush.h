@@ -37,6 +37,13 @@ public:
     int PaintAt(Vector3 worldPosition);
     // Paints on one paintable only (ignores whether the brush is enabled).
     bool PaintOn(PaintableTexture& target, Vector3 worldPosition);
+
+private:
+    // Lists reused stamp after stamp; a paint started from inside a paint (a counter's notice)
+    // uses lists of its own.
+    std::vector<PaintableTexture*> _targets;
+    std::vector<PaintMask*> _gates;
+    int _depth = 0;
 };
 
 }  // namespace engine

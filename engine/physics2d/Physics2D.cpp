@@ -46,7 +46,7 @@ void Physics2D::IgnoreCollision(const Collider2D* a, const Collider2D* b, bool i
     auto& list = S().ignored;
     std::erase_if(list, [](const Pair& p) { return !Alive(p); });  // pairs of destroyed colliders
     auto [x, y] = Key(a, b);
-    auto it = std::find_if(list.begin(), list.end(), [&](const Pair& p) { return p.a == x && p.b == y; });
+    auto it = std::find_if(list.begin(), list.end(), [x = x, y = y](const Pair& p) { return p.a == x && p.b == y; });
     if (ignore && it == list.end()) list.push_back({x, y});
     if (!ignore && it != list.end()) list.erase(it);
 }

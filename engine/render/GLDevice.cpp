@@ -4,6 +4,8 @@
 #include <dlfcn.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -28,7 +30,23 @@ void PinDriver() {
     }
 }
 
+// The display a window opens on: the one under the centre of the desktop's first display.
+SDL_Rect DisplayBounds(bool usable) {
+    SDL_Rect r{0, 0, 0, 0};
+    const int ok = usable ? SDL_GetDisplayUsableBounds(0, &r) : SDL_GetDisplayBounds(0, &r);
+    if (ok != 0) r = SDL_Rect{0, 0, 0, 0};
+    return r;
+}
+
 }  // namespace
+
+bool GLDevice::FitInside(int& w, int& h, int maxW, int maxH) {
+    if (w < 1 || h < 1 || maxW < 1 || maxH < 1 || (w <= maxW && h <= maxH)) return false;
+    const double k = std::min(static_cast<double>(maxW) / w, static_cast<double>(maxH) / h);
+    w = std::max(1, static_cast<int>(w * k));
+    h = std::max(1, static_cast<int>(h * k));
+    return true;
+}
 
 std::unique_ptr<GLDevice> GLDevice::Create(const Options& o) {
     if (o.headless) {
@@ -44,8 +62,24 @@ std::unique_ptr<GLDevice> GLDevice::Create(const Options& o) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.headless) flags |= SDL_WINDOW_HIDDEN;
     else flags |= SDL_WINDOW_RESIZABLE | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    SDL_Window* w = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     std::max(1, o.width), std::max(1, o.height), flags);
+    int width = std::max(1, o.width), height = std::max(1, o.height);
+    int px = SDL_WINDOWPOS_CENTERED, py = SDL_WINDOWPOS_CENTERED;
+    const SDL_Rect full = DisplayBounds(false);
+    if (!o.headless && o.fullscreen && full.w > 0) {
+        // Opened at the display's size and place, so the picture is right even where no window
+        // manager takes the fullscreen request.
+        width = full.w, height = full.h, px = full.x, py = full.y;
+    } else if (!o.headless) {
+        const SDL_Rect usable = DisplayBounds(true);
+        const int room = usable.h > 2 * kTitleBarAllowance ? usable.h - kTitleBarAllowance : usable.h;
+        if (FitInside(width, height, usable.w, room)) {
+            Log::Info("Window {}x{} is larger than the display's usable {}x{}: opened at {}x{}", o.width, o.height,
+                      usable.w, usable.h, width, height);
+            px = usable.x + (usable.w - width) / 2;
+            py = usable.y + (room - height) / 2 + (usable.h - room);
+        }
+    }
+    SDL_Window* w = SDL_CreateWindow(o.title.c_str(), px, py, width, height, flags);
     if (!w) {
         Log::Error("Cannot create a window ({}); running without one", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -19,6 +19,11 @@ public:
         std::string title = "Tattoo Salon";
     };
     static std::unique_ptr<GLDevice> Create(const Options& options);
+    // Scales (w, h) down, keeping its aspect, until it fits inside (maxW, maxH); false (and
+    // unchanged) when it already fits or there is no room to fit into.
+    static bool FitInside(int& w, int& h, int maxW, int maxH);
+    // Height kept free for a window manager's title bar when a window is fitted to the display.
+    static constexpr int kTitleBarAllowance = 32;
     ~GLDevice();
     GLDevice(const GLDevice&) = delete;
     GLDevice& operator=(const GLDevice&) = delete;

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/AdNetwork.h"
 #include "engine/platform/AdOverlay.h"
@@ -52,9 +53,18 @@ void RenderSystem::Detach() {
 
 size_t RenderSystem::uploadedBytesLastFrame() const { return _textures->uploadedBytesLastFrame(); }
 
+void RenderSystem::SurfaceSize(int& w, int& h) const {
+    if (_targetW > 0) {
+        w = _targetW;
+        h = _targetH;
+    } else {
+        _device.DrawableSize(w, h);
+    }
+}
+
 void RenderSystem::ViewRect(int& x, int& y, int& w, int& h) const {
     int dw, dh;
-    _device.DrawableSize(dw, dh);
+    SurfaceSize(dw, dh);
     x = y = 0;
     w = dw;
     h = dh;
@@ -79,7 +89,7 @@ bool RenderSystem::WindowToView(float wx, float wy, float& vx, float& vy) const 
 
 void RenderSystem::RenderFrame() {
     int dw, dh, x, y, w, h;
-    _device.DrawableSize(dw, dh);
+    SurfaceSize(dw, dh);
     ViewRect(x, y, w, h);
     // The canvas and cameras work in the view's pixels.
     Screen::SetSize(w, h);
@@ -96,19 +106,60 @@ void RenderSystem::RenderFrame() {
     _drawn = true;
 }
 
+std::optional<Image> RenderSystem::RenderImage(int width, int height) {
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &most);
+    if (width < 1 || height < 1 || width > most || height > most) {
+        Log::Error("Cannot draw a {}x{} picture: this GL draws at most {}x{}", width, height, most, most);
+        return std::nullopt;
+    }
+    GLuint fbo = 0, buffers[2] = {0, 0};
+    glGenFramebuffers(1, &fbo);
+    glGenRenderbuffers(2, buffers);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
+    std::optional<Image> img;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        _targetW = width;
+        _targetH = height;
+        RenderFrame();
+        img = ReadPixels(0, 0, width, height);
+        _targetW = _targetH = 0;
+    } else {
+        Log::Error("Cannot draw a {}x{} picture: the offscreen surface is incomplete", width, height);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteRenderbuffers(2, buffers);
+    glDeleteFramebuffers(1, &fbo);
+    // The canvas and cameras go back to the window's view.
+    int x, y, w, h;
+    ViewRect(x, y, w, h);
+    Screen::SetSize(w, h);
+    return img;
+}
+
 std::optional<Image> RenderSystem::ReadFrame() {
     if (!_drawn) return std::nullopt;
     int x, y, w, h;
     ViewRect(x, y, w, h);
+    return ReadPixels(x, y, w, h);
+}
+
+Image RenderSystem::ReadPixels(int x, int y, int w, int h) {
     Image img(w, h);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glFinish();
     glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
     // GL rows start at the bottom; images start at the top.
     std::vector<uint8_t> row(static_cast<size_t>(w) * 4);
-    for (int y = 0; y < h / 2; ++y) {
-        uint8_t* a = img.at(0, y);
-        uint8_t* b = img.at(0, h - 1 - y);
+    for (int r = 0; r < h / 2; ++r) {
+        uint8_t* a = img.at(0, r);
+        uint8_t* b = img.at(0, h - 1 - r);
         std::memcpy(row.data(), a, row.size());
         std::memcpy(a, b, row.size());
         std::memcpy(b, row.data(), row.size());

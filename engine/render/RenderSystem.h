@@ -29,6 +29,10 @@ public:
     bool WindowToView(float wx, float wy, float& vx, float& vy) const;
     // The pixels of the frame just drawn, top row first.
     std::optional<Image> ReadFrame();
+    // Draws the frame offscreen as a surface of width x height would show it (the portrait view,
+    // between bars when wider) and returns all of it, top row first; empty (one log line) when
+    // the GL cannot make a surface that large. The window's own surface is left as it was.
+    std::optional<Image> RenderImage(int width, int height);
     void Present();
 
     FontAtlas& fonts() { return *_fonts; }
@@ -44,7 +48,12 @@ public:
     void Detach();
 
 private:
+    // The size drawn into: the device's surface, or the offscreen target while RenderImage draws.
+    void SurfaceSize(int& w, int& h) const;
+    // The surface's pixels in (x, y, w, h), GL's bottom-left origin, as an image top row first.
+    static Image ReadPixels(int x, int y, int w, int h);
     GLDevice& _device;
+    int _targetW = 0, _targetH = 0;
     std::unique_ptr<GpuTextures> _textures;
     std::unique_ptr<FontAtlas> _fonts;
     std::unique_ptr<SceneRenderer> _scene;

@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GradientTint.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PressFeedback.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -41,12 +42,37 @@ void UiRenderer::Render(int vx, int vy, int width, int height) {
         for (ui::Graphic* g : canvas->GraphicsInDrawOrder()) {
             if (!g->isActiveAndEnabled()) continue;
             ApplyMask(*g, width, height);
-            if (auto* img = dynamic_cast<UiImage*>(g)) DrawImage(*img);
-            else if (auto* txt = dynamic_cast<Text*>(g)) DrawText(*txt);
+            const Press press = PressOf(*g);
+            if (auto* img = dynamic_cast<UiImage*>(g)) DrawImage(*img, press);
+            else if (auto* txt = dynamic_cast<Text*>(g)) DrawText(*txt, press);
         }
     }
     _batch.Flush();
     glDisable(GL_SCISSOR_TEST);
+}
+
+UiRenderer::Press UiRenderer::PressOf(const ui::Graphic& g) {
+    Press p;
+    for (GameObject* o = g.gameObject(); o; o = o->parent()) {
+        auto* b = o->GetComponent<ui::PressFeedback>();
+        if (!b || !b->isActiveAndEnabled()) continue;
+        const float k = b->pressScale();
+        p.tint *= b->pressTint();
+        if (k == 1.0f || p.count == 4) continue;
+        auto* rt = dynamic_cast<ui::RectTransform*>(o->transform());
+        if (!rt) continue;
+        p.centre[p.count] = rt->screenCenter();
+        p.scale[p.count++] = k;
+    }
+    return p;
+}
+
+Vector3 UiRenderer::Press::Apply(Vector3 v) const {
+    for (int i = 0; i < count; ++i) {
+        v.x = centre[i].x + (v.x - centre[i].x) * scale[i];
+        v.y = centre[i].y + (v.y - centre[i].y) * scale[i];
+    }
+    return v;
 }
 
 void UiRenderer::ApplyMask(const ui::Graphic& g, int width, int height) {
@@ -91,12 +117,14 @@ Vector3 At(const Vector3 c[4], float u, float v) {
 
 }  // namespace
 
-void UiRenderer::DrawImage(const UiImage& img) {
+void UiRenderer::DrawImage(const UiImage& img, const Press& press) {
     auto* rt = img.rectTransform();
     if (!rt) return;
     Vector3 wc[4];
     rt->GetWorldCorners(wc);  // bl, tl, tr, br
+    for (auto& c : wc) c = press.Apply(c);
     Color col = img.drawColor();
+    col.r *= press.tint, col.g *= press.tint, col.b *= press.tint;
     if (col.a <= 0.001f) return;
     unsigned tex = _textures.white();
     float su0 = 0, su1 = 1, svTop = 0, svBottom = 1;  // texture coordinates of the sprite rect
@@ -200,12 +228,20 @@ void UiRenderer::DrawImage(const UiImage& img) {
     emit(u0, v0, u1, v1, texU(0), texV(0), texU(1), texV(1));
 }
 
-void UiRenderer::DrawText(const Text& t) {
+void UiRenderer::DrawText(const Text& t, const Press& press) {
     auto* rt = t.rectTransform();
     if (!rt || t.text().empty()) return;
     Color col = t.drawColor();
     if (col.a <= 0.001f) return;
+    col.r *= press.tint, col.g *= press.tint, col.b *= press.tint;
     Rect r = rt->screenRect();
+    // A press moves the text with its button but keeps its size and wrapping (no glyphs
+    // rasterised per frame of the animation).
+    if (press.count > 0) {
+        const Vector3 c{r.center().x, r.center().y, 0}, moved = press.Apply(c);
+        r.x += moved.x - c.x;
+        r.y += moved.y - c.y;
+    }
     Vector3 wc[4];
     rt->GetWorldCorners(wc);
     // Text size in pixels: the canvas scale is already in the rectangle's screen size.

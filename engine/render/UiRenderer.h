@@ -3,6 +3,8 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Rect.h"
+#include "engine/core/Vector2.h"
+#include "engine/core/Vector3.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/GpuProgram.h"
 #include "engine/render/GpuTextures.h"
@@ -33,8 +35,18 @@ public:
     void EndOverlay();
 
 private:
-    void DrawImage(const ui::Image& image);
-    void DrawText(const ui::Text& text);
+    // How the pressed widgets at and above a graphic show it: scaled about their centres, tinted.
+    struct Press {
+        int count = 0;
+        Vector2 centre[4];
+        float scale[4];
+        float tint = 1;
+        Vector3 Apply(Vector3 p) const;
+    };
+    static Press PressOf(const ui::Graphic& g);
+
+    void DrawImage(const ui::Image& image, const Press& press);
+    void DrawText(const ui::Text& text, const Press& press);
     void ApplyMask(const ui::Graphic& g, int width, int height);
     // One line of text from the glyph atlas, its pen starting at x under the line's top.
     void Glyphs(unsigned texture, const std::string& line, float x, float lineTop, int pixelSize, Color c);

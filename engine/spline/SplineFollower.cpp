@@ -70,10 +70,20 @@ void SplineFollower::Place() {
     SplinePath* p = _spline.get();
     if (!p || !p->valid() || !transform()) return;
     SplineSample s = p->Evaluate(_percent);
-    transform()->SetPosition(s.position);
+    Transform* t = transform();
+    if (Transform* parent = t->parent()) {
+        const Matrix4x4 m = parent->localToWorldMatrix();
+        if (m.m != _parentFor.m) {
+            _parentFor = m;
+            _parentInverse = m.inverse();
+        }
+        t->SetLocalPosition(_parentInverse.MultiplyPoint3x4(s.position));
+    } else {
+        t->SetLocalPosition(s.position);
+    }
     if (_applyRotation && s.tangent.sqrMagnitude() > 0) {
         Vector3 fwd = _direction == Direction::Forward ? s.tangent : -s.tangent;
-        transform()->SetRotation(Quaternion::LookRotation(fwd));
+        t->SetRotation(Quaternion::LookRotation(fwd));
     }
 }
 

@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "engine/core/Component.h"
+#include "engine/core/Matrix4x4.h"
 #include "engine/core/Ref.h"
 #include "engine/spline/SplinePath.h"
 
@@ -66,6 +67,9 @@ private:
     Direction _direction = Direction::Forward;
     Wrap _wrap = Wrap::Clamp;
     uint64_t _epoch = 0;  // grows with every jump, so callbacks that move the follower end a step
+    // The parent's placement and its inverse, taken again only when the parent moves.
+    Matrix4x4 _parentFor;
+    Matrix4x4 _parentInverse;
 };
 
 }  // namespace engine

@@ -139,7 +139,12 @@ SplineSample SplinePath::Evaluate(float percent) const {
         return out;
     }
     float d = out.percent * total;
-    size_t hi = static_cast<size_t>(std::upper_bound(_cumulative.begin(), _cumulative.end(), d) - _cumulative.begin());
+    // The first sample past d: near the last lookup (a follower's next step), else searched.
+    auto past = [&](size_t i) { return i < _cumulative.size() && _cumulative[i] > d && (i == 0 || _cumulative[i - 1] <= d); };
+    size_t hi = _lastSample;
+    if (!past(hi) && !past(++hi))
+        hi = static_cast<size_t>(std::upper_bound(_cumulative.begin(), _cumulative.end(), d) - _cumulative.begin());
+    _lastSample = hi;
     hi = std::clamp<size_t>(hi, 1, _samples.size() - 1);
     size_t lo = hi - 1;
     float span = _cumulative[hi] - _cumulative[lo];

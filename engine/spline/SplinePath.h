@@ -81,6 +81,7 @@ private:
     mutable Matrix4x4 _builtFor;
     mutable std::vector<Vector3> _samples;  // world positions
     mutable std::vector<float> _cumulative; // arc length up to each sample
+    mutable size_t _lastSample = 0;         // where the last lookup landed: followers ask close by
 };
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 namespace engine::ui {
 
 // A push button: a press and release on it, while it is interactable, runs its click listeners.
+// It visibly presses through the PressFeedback it adds to its object when woken (disable that
+// component for a button that animates its press itself).
 class Button : public Selectable, public IPointerClickHandler {
 public:
     Button() = default;
@@ -13,6 +15,7 @@ public:
 
     UiEvent<> onClick;
 
+    void Awake() override;
     void OnPointerClick(PointerEventData& e) override;
     // A click from code (as if tapped); ignored while not interactable.
     void Click();

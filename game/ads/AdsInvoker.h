@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/routine/Routine.h"
-#include "game/core/AdsInvokerCallingPoint.h"
+#include "game/ads/AdsInvokerCallingPoint.h"
 
 // Decides when the game asks for ads: the bottom banner, an interstitial at two moments of a level
 // (after the stencil is lifted and before cleaning), each announced by the 3-second ad-break

@@ -8,7 +8,6 @@
 #include "engine/core/Screen.h"
 #include "engine/platform/AdNetwork.h"
 #include "engine/platform/PlatformLoop.h"
-#include "game/analytics/AnalyticsManager.h"
 
 namespace {
 
@@ -105,7 +104,7 @@ void AppLovinComp::OnSdkInitialized() {
     if (Settings.bUseRewardeds) SetupRewardeds();
     if (Settings.bUseInters) SetupInterstitials();
     engine::Log::Info("[Quorvel] AppLovin is initialized");
-    AnalyticsManager::OnAdNetworkInitialized();
+    OnNetworkInitialized.Raise();
     bInitialized = true;
 }
 

@@ -70,6 +70,8 @@ public:
     static inline ZelkoTools::Signal<const std::string&, bool, double, const std::string&> OnAdLoadReport;
     // Paid impression of any format ("INTER", "REWARDED", "BANNER", "MREC").
     static inline ZelkoTools::Signal<const AdNetworkAdInfo&> OnAdRevenueReport;
+    // The network finished starting; the analytics begin with it.
+    static inline ZelkoTools::Signal<> OnNetworkInitialized;
 
 private:
     void OnSdkInitialized();

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/AppLovinComp.h"
 #include "game/analytics/AppMetricaComp.h"
 #include "game/analytics/AppsFlyerComp.h"
 
@@ -96,6 +97,11 @@ void AnalyticsManager::OnAdNetworkInitialized() {
         return;
     }
     if (m->bUseAutoInit) m->Init();
+}
+
+void AnalyticsManager::ListenToAdNetwork() {
+    AppLovinComp::OnNetworkInitialized.Unsubscribe(s_networkToken);
+    s_networkToken = AppLovinComp::OnNetworkInitialized.Subscribe([] { OnAdNetworkInitialized(); });
 }
 
 void AnalyticsManager::Init() {

@@ -24,6 +24,9 @@ public:
     static void ABTestGroup(const std::string& GroupID);
     // The ad network finished initialising.
     static void OnAdNetworkInitialized();
+    // Lets the ad network's start call OnAdNetworkInitialized; the start-up scene calls it once,
+    // and a repeated call leaves a single listener.
+    static void ListenToAdNetwork();
 
     void Init();
     bool initialized() const { return _initialized; }
@@ -43,6 +46,7 @@ private:
     void UnsubscribeFromAds();
 
     static inline engine::Ref<AnalyticsManager> s_instance;
+    static inline int s_networkToken = 0;
     engine::Ref<AppMetricaComp> _appMetrica;
     engine::Ref<AppsFlyerComp> _appsFlyer;
     bool _initialized = false;

@@ -6,9 +6,13 @@
 #include "game/analytics/AnalyticsManager.h"
 #include "game/core/EnumNames.h"
 
-void AppMetricaEventSender::Awake() { s_instance = this; }
+void AppMetricaEventSender::Awake() {
+    s_instance = this;
+    LevelAnalytics::Register(this);
+}
 
 void AppMetricaEventSender::OnDestroy() {
+    LevelAnalytics::Unregister(this);
     if (s_instance.get() == this) s_instance.reset();
 }
 

@@ -4,22 +4,24 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/analytics/ParamMap.h"
-#include "game/core/SharePopupCallPath.h"
+#include "game/core/LevelAnalytics.h"
+#include "game/presentation/SharePopupCallPath.h"
 
 // Builds the game's own analytics events (level, stage, item, booster, rate, share, rewarded
-// money) and hands them to the analytics manager. The last created one is the instance.
-class AppMetricaEventSender : public engine::Component {
+// money) and hands them to the analytics manager. The last created one is the instance, and the
+// receiver of the level and stage loaders' reports.
+class AppMetricaEventSender : public engine::Component, public LevelAnalytics {
 public:
     AppMetricaEventSender() = default;
     AppMetricaEventSender(const AppMetricaEventSender& o) : engine::Component(o) {}
 
     static AppMetricaEventSender* Instance() { return s_instance.get(); }
 
-    void SendLevelStartDataEvent(int levelNumber, int levelCount);
-    void SendLevelFinishDataEvent(int levelNumber, int levelCount, bool isLevelPassed, float levelTime);
+    void SendLevelStartDataEvent(int levelNumber, int levelCount) override;
+    void SendLevelFinishDataEvent(int levelNumber, int levelCount, bool isLevelPassed, float levelTime) override;
     // Not sent before the first "Level_Start" (the level number is 0 until then).
-    void SendStageStartDataEvent(int stageNumber, const std::string& stageName);
-    void SendStageFinishDataEvent(int stageNumber, const std::string& stageName, bool isStagePassed, float stageTime);
+    void SendStageStartDataEvent(int stageNumber, const std::string& stageName) override;
+    void SendStageFinishDataEvent(int stageNumber, const std::string& stageName, bool isStagePassed, float stageTime) override;
     void SendItemSelectEvent(const ParamMap& data);
     void SendSpeedBoosterEvent();
     void SendRateUsEvent(int evaluation);

@@ -7,9 +7,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/core/AudioEffect.h"
-#include "game/core/AudioEmotion.h"
-#include "game/core/AudioTool.h"
+#include "game/audio/AudioEffect.h"
+#include "game/audio/AudioEmotion.h"
+#include "game/audio/AudioTool.h"
 
 // The game's sound router: tool, effect and emotion sounds from clip tables indexed by their
 // enumerations, the music with its fades, and the player's two mute switches ("Music" and

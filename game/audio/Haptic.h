@@ -4,7 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/platform/Haptics.h"
 #include "engine/routine/Routine.h"
-#include "game/core/HapticType.h"
+#include "game/audio/HapticType.h"
 
 // Plays the game's vibrations: a preset per request type, or a pulse every 0.4 s while a tool
 // works. The player's switch is "Haptic" in the preference store (1 = off).

@@ -5,7 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene3d/Camera.h"
 #include "engine/scene3d/VirtualCamera.h"
-#include "game/core/CameraSelectorType.h"
+#include "game/cameras/CameraSelectorType.h"
 
 // Keeps exactly one of the fifteen virtual cameras enabled, on request through `OnCameraSetted`;
 // switches the emotions camera on and off, and switches on the close-up of the work cameras for

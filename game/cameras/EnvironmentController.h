@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
-#include "game/core/EnvironmentControllerAction.h"
+#include "game/cameras/EnvironmentControllerAction.h"
 
 // Switches the scene between the reception (lobby) and the tattoo room as the level asks.
 class EnvironmentController : public engine::Component {

@@ -4,7 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/scene3d/ParticleSystem.h"
-#include "game/core/ParticlesType.h"
+#include "game/cameras/ParticlesType.h"
 
 // Plays the celebration particle effects on request.
 class Particles : public engine::Component {

@@ -5,7 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/core/EnumNames.h"
-#include "game/core/PackNames.h"
+#include "game/stages/ink/PackNames.h"
 #include "game/core/TutorialTattooItem.h"
 
 // One tattoo of an opened pack: open or locked for the chosen body area and the visitor's body

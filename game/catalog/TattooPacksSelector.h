@@ -7,7 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/PackNames.h"
+#include "game/stages/ink/PackNames.h"
 
 // The pack bar at the bottom of the sketch stage: shows the pack pages, opens a pack, keeps the
 // tattoo last picked in it, answers the pack bar's queries for the later stages, and confirms the

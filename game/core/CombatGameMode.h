@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
-#include "game/core/TattooBeatAccuracyAccuracy.h"
+#include "game/stages/colour/TattooBeatAccuracyAccuracy.h"
 #include "game/core/TutorialController.h"
 #include "game/library/foundation/AManager.h"
 

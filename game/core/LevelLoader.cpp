@@ -9,8 +9,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/routine/Wait.h"
 #include "engine/tween/Tweens.h"
-#include "game/analytics/AppMetricaEventSender.h"
 #include "game/core/EventBus.h"
+#include "game/core/LevelAnalytics.h"
 #include "game/core/LevelPrefs.h"
 
 void LevelLoader::Awake() {
@@ -59,7 +59,7 @@ engine::Routine LevelLoader::LoadVisitor() {
 
 void LevelLoader::SendLevelStartData() {
     _levelTimer = engine::Time::time();
-    if (auto* sender = AppMetricaEventSender::Instance()) sender->SendLevelStartDataEvent(_levelNumber, _levelCount);
+    if (auto* sender = LevelAnalytics::Current()) sender->SendLevelStartDataEvent(_levelNumber, _levelCount);
 }
 
 void LevelLoader::SendLevelFinishData(bool isLevelPassed) {
@@ -72,7 +72,7 @@ void LevelLoader::SendLevelFinishData(bool isLevelPassed) {
     EventBus::OnCurtainStateSetted.Raise(CurtainControllerState::Show);
     EventBus::OnMusicVolumeChanged.Raise(0.35f, 1.0f);
     ++_levelCount;
-    if (auto* sender = AppMetricaEventSender::Instance())
+    if (auto* sender = LevelAnalytics::Current())
         sender->SendLevelFinishDataEvent(_levelNumber, _levelCount, isLevelPassed, engine::Time::time() - _levelTimer);
     ++_levelNumber;
     engine::PlayerPrefs::SetInt(LevelPrefs::LEVEL_NUMBER_KEY, _levelNumber);

@@ -3,8 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/routine/Wait.h"
-#include "game/analytics/AppMetricaEventSender.h"
 #include "game/core/EventBus.h"
+#include "game/core/LevelAnalytics.h"
 #include "game/core/TattooStageEntry.h"
 
 void StageLoader::OnEnable() {
@@ -55,7 +55,7 @@ void StageLoader::StartStage() {
     _stageName = SetName();
     _stageTimer = engine::Time::time();
     engine::Log::Info("Stage {} ({}) started", _stageNumber, _stageName);
-    if (auto* sender = AppMetricaEventSender::Instance()) sender->SendStageStartDataEvent(_stageNumber, _stageName);
+    if (auto* sender = LevelAnalytics::Current()) sender->SendStageStartDataEvent(_stageNumber, _stageName);
 }
 
 void StageLoader::NextStage() {
@@ -64,7 +64,7 @@ void StageLoader::NextStage() {
         return;
     }
     SetStageActive(_stageNumber, false);
-    if (auto* sender = AppMetricaEventSender::Instance())
+    if (auto* sender = LevelAnalytics::Current())
         sender->SendStageFinishDataEvent(_stageNumber, _stageName, true, engine::Time::time() - _stageTimer);
     ++_stageNumber;
     if (_stageNumber < STAGE_COUNT) StartStage();
@@ -73,7 +73,7 @@ void StageLoader::NextStage() {
 
 void StageLoader::OnApplicationPause(bool paused) {
     if (!paused) return;
-    if (auto* sender = AppMetricaEventSender::Instance())
+    if (auto* sender = LevelAnalytics::Current())
         sender->SendStageFinishDataEvent(_stageNumber, _stageName, false, engine::Time::time() - _stageTimer);
 }
 

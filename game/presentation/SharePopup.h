@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/core/SharePopupCallPath.h"
+#include "game/presentation/SharePopupCallPath.h"
 
 // The small popup that sends a tattoo photo to the system share sheet or copies it into the
 // device gallery's album. Opened from the end-of-level presentation and from an album photo.

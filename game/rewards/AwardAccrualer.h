@@ -10,7 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/catalog/UiConfetti.h"
-#include "game/core/TattooBeatAccuracyAccuracy.h"
+#include "game/stages/colour/TattooBeatAccuracyAccuracy.h"
 
 // The end-of-level award of the photo panel: stars, likes and money from the tattoo's grade,
 // counted up on screen, and the one deposit into the wallet that ends the level.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "engine/assets/Assets.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PressFeedback.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ShapeSprites.h"
 #include "engine/ui/Text.h"
@@ -43,7 +45,6 @@
 #include "game/core/Config.h"
 #include "game/core/GameInstance.h"
 #include "game/core/LevelLoader.h"
-#include "game/core/ScenePreloader.h"
 #include "game/core/StageLoader.h"
 #include "game/core/StartCanvas.h"
 #include "game/core/TutorialController.h"
@@ -53,11 +54,15 @@
 #include "game/stages/tattoo/TattooTemplates.h"
 #include "game/stages/clean/CleanInstall.h"
 #include "game/stages/ink/InkBarInstall.h"
+#include "game/stages/ink/InkSelectionBarItem.h"
+#include "game/stages/ink/InksBarArrow.h"
+#include "game/stages/tattoo/TattooMachineSpeedBoosterButton.h"
 #include "game/stages/sketch/SketchInstall.h"
 #include "game/screens/ScreensInstall.h"
 #include "game/screens/ScrollTooltip.h"
 #include "game/presentation/PresentationInstall.h"
 #include "game/rewards/RewardsInstall.h"
+#include "game/scenes/ScenePreloader.h"
 #include "game/visitor/VisitorComponents.h"
 
 namespace game {
@@ -74,6 +79,25 @@ GameObject* Inactive(const char* name, GameObject* parent = nullptr) {
     GameObject* go = parent ? GameObject::Create(name, parent) : GameObject::Create(name);
     go->SetActive(false);
     return go;
+}
+
+// Tap targets that are not buttons (ink bottles and their template, the ink bar's arrows, the
+// speed booster) press visibly as the buttons do.
+void AddPressFeedback(GameObject* go) {
+    if (!go) return;
+    if ((go->GetComponent<InkSelectionBarItem>() || go->GetComponent<InksBarArrow>() ||
+         go->GetComponent<TattooMachineSpeedBoosterButton>()) &&
+        !go->GetComponent<ui::PressFeedback>())
+        go->AddComponent<ui::PressFeedback>();
+    for (size_t i = 0; i < go->childCount(); ++i) AddPressFeedback(go->child(i));
+}
+
+// The loading bar reads the preloader's load while the preloader lives.
+std::function<float()> LoadProgressOf(ScenePreloader* preloader) {
+    return [ref = engine::Ref<ScenePreloader>(preloader)] {
+        ScenePreloader* p = ref.get();
+        return p ? p->loadProgress() : 0.0f;
+    };
 }
 
 ui::RectTransform* Widget(const char* name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size) {
@@ -140,7 +164,9 @@ void BuildStartupScene(engine::Scene&) {
     engine::Object::DontDestroyOnLoad(locale);
     locale->AddComponent<ZelkoTools::Locale>()->Init(nullptr, ZelkoTools::Constants::ELang::NONE);
 
-    // The ad manager and the analytics live from here to the end of the run.
+    // The ad manager and the analytics live from here to the end of the run; the analytics start
+    // when the ad network has.
+    AnalyticsManager::ListenToAdNetwork();
     GameObject* ads = Inactive("AdsManager");
     ads->AddComponent<AppLovinComp>();
     auto* manager = ads->AddComponent<AdsManager>();
@@ -165,7 +191,7 @@ void BuildStartupScene(engine::Scene&) {
     preloader->_isPreloadingScene = true;
     preloader->_animator = animator;
     loading->SetActive(true);
-    InstallLoadingScreen(*preloader);
+    InstallLoadingScreen(*loading, animator, LoadProgressOf(preloader));
     InstallHaptics();
     engine::Log::Info("Start-up scene built");
 }
@@ -175,7 +201,7 @@ void BuildTransitionScene(engine::Scene&) {
     auto* preloader = go->AddComponent<ScenePreloader>();
     preloader->_isPreloadingScene = false;
     go->SetActive(true);
-    InstallLoadingScreen(*preloader);
+    InstallLoadingScreen(*go, nullptr, LoadProgressOf(preloader));
 }
 
 TutorialController* BuildTutorial(GameObject* canvas) {
@@ -239,7 +265,7 @@ void BuildStartScreen(GameObject* canvas) {
     screen->SetActive(true);
 }
 
-void BuildGameScene(engine::Scene&) {
+void BuildGameScene(engine::Scene& scene) {
     // Singletons that survive the reload keep the first copies; the later ones remove themselves.
     GameInstance::I();
     if (!ZelkoTools::AManager<Config>::Exist()) {
@@ -318,6 +344,7 @@ void BuildGameScene(engine::Scene&) {
     InstallPresentation(*canvas);
     stages->SetActive(true);
 
+    for (GameObject* root : scene.GetRootGameObjects()) AddPressFeedback(root);
     GameObject::Create("LevelLoader")->AddComponent<LevelLoader>();
     engine::Log::Info("Game scene built");
 }

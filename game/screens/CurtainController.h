@@ -3,7 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/CurtainControllerState.h"
+#include "game/screens/CurtainControllerState.h"
 
 // The curtain that covers a level change: it drops over the screen with the logotype (`Show`) and
 // rises again (`Hide`) on the bus's `OnCurtainStateSetted`.

@@ -18,7 +18,7 @@ float LoadingScreen::Progress() const {
         const float p = a->GetFloat("Progress");
         if (p > 0) return p;
     }
-    if (ScenePreloader* p = _preloader.get()) return p->loadProgress();
+    if (_loadProgress) return _loadProgress();
     return 0;
 }
 

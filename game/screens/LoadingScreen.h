@@ -1,14 +1,16 @@
 #pragma once
+#include <functional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/scene3d/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/core/ScenePreloader.h"
 
 // The loading animation of the start-up scene and "TransitionScene": a bar that follows the game
-// scene's load (the animator's "Progress" where one drives it, else the preloader's load itself)
+// scene's load (the animator's "Progress" where one drives it, else the preloader's load itself,
+// as the installer hands it in)
 // under the pulsing logotype.
 class LoadingScreen : public engine::Component {
 public:
@@ -21,7 +23,7 @@ public:
     float shownProgress() const { return _shown; }
 
     // Scene settings.
-    engine::Ref<ScenePreloader> _preloader;
+    std::function<float()> _loadProgress;  // 0 .. 1
     engine::Ref<engine::Animator> _animator;
     engine::Ref<engine::ui::Image> _bar;  // horizontally filled
     engine::Ref<engine::ui::RectTransform> _logotype;

@@ -4,7 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/MoneyForRewardedAdPopupCallPath.h"
+#include "game/screens/MoneyForRewardedAdPopupCallPath.h"
 
 // The gift offered to a player short of money: watch a rewarded ad and get 50 money.
 class MoneyForRewardedAdPopup : public engine::Component {

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/Assets.h"
@@ -473,8 +475,9 @@ ScreenObjects InstallScreens(GameObject& canvas) {
     return out;
 }
 
-LoadingScreen* InstallLoadingScreen(ScenePreloader& preloader) {
-    GameObject* canvas = OwnCanvas("LoadingCanvas", *preloader.gameObject(), 30);
+LoadingScreen* InstallLoadingScreen(GameObject& host, engine::Animator* animator,
+                                    std::function<float()> loadProgress) {
+    GameObject* canvas = OwnCanvas("LoadingCanvas", host, 30);
     CurtainLook look = BuildCurtainLook(canvas);
     ui::RectTransform* track = Widget("LoadingBar", canvas, {0.5f, 0.36f}, {0, 0}, {640, 40});
     auto* trackImage = track->gameObject()->AddComponent<ui::Image>();
@@ -490,8 +493,8 @@ LoadingScreen* InstallLoadingScreen(ScenePreloader& preloader) {
     bar->SetFillAmount(0);
     ui::RectTransform* label = Widget("LoadingLabel", canvas, {0.5f, 0.36f}, {0, -70}, {500, 80});
     auto* screen = canvas->AddComponent<LoadingScreen>();
-    screen->_preloader = &preloader;
-    screen->_animator = preloader._animator;
+    screen->_loadProgress = std::move(loadProgress);
+    screen->_animator = animator;
     screen->_bar = bar;
     screen->_logotype = look.logotype;
     screen->_label = Label(label->gameObject(), "LoadingLabelText", "Loading", 48, Color(1, 0.9f, 0.92f, 1), false);

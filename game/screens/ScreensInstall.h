@@ -1,9 +1,10 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "game/core/ScenePreloader.h"
+#include "engine/scene3d/Animator.h"
 #include "game/screens/AdsBreakPanel.h"
 #include "game/screens/CurtainController.h"
 #include "game/screens/FadeCanvas.h"
@@ -43,8 +44,10 @@ GestureTooltipObjects InstallGestureTooltips(engine::GameObject& canvas);
 // Call it after the scene's canvas and its panels exist.
 ScreenObjects InstallScreens(engine::GameObject& canvas);
 
-// The loading screen of the start-up scene and "TransitionScene", on a canvas of its own.
-LoadingScreen* InstallLoadingScreen(ScenePreloader& preloader);
+// The loading screen of the start-up scene and "TransitionScene", on a canvas of its own beside
+// `host`: its bar follows the animator's "Progress" (when there is an animator) or `loadProgress`.
+LoadingScreen* InstallLoadingScreen(engine::GameObject& host, engine::Animator* animator,
+                                    std::function<float()> loadProgress);
 
 // Registers the templates the screens offer to others: the terms panel ("TermsPanel").
 void RegisterScreenTemplates();

@@ -4,7 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "game/core/TooltipSelectorType.h"
+#include "game/screens/TooltipSelectorType.h"
 
 // Shows and hides the gesture tooltips on the bus's `OnTooltipActivityChanged`: showing one makes
 // it the current tooltip (one shown earlier stays up); hiding hides the current one, whatever kind

@@ -7,7 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/core/WarningPopupType.h"
+#include "game/screens/WarningPopupType.h"
 
 // A one-button message box: no ad could be shown, or the tapped tattoo needs another skin area.
 class WarningPopup : public engine::Component {

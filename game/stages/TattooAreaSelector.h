@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/paint/PaintableTexture.h"
-#include "game/core/TattooAreaSelectorSkinType.h"
+#include "game/stages/TattooAreaSelectorSkinType.h"
 
 // The work place's skin layers and the work model of the chosen body area: the model is loaded
 // when the tattoo is confirmed, painted on by the work stages, and its painted texture is saved

@@ -2,7 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/scene3d/Animator.h"
-#include "game/core/VisitorAnimationSelectorAnimation.h"
+#include "game/visitor/VisitorAnimationSelectorAnimation.h"
 
 // Turns visitor animation requests from the bus into triggers of the visitor's state machine and
 // picks the photo pose from the visitor's sex and the tattooed body area.

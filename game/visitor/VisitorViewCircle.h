@@ -2,7 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/VisitorViewCircleEmotion.h"
+#include "game/visitor/VisitorViewCircleEmotion.h"
 #include "game/visitor/EmojiEmotions.h"
 #include "game/visitor/EmotionPhrases.h"
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -10,6 +11,7 @@
 #include "app/Autoplayer.h"
 #include "engine/core/ForcedDraws.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/WallClock.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/GLDevice.h"
 #include "engine/render/RenderSystem.h"
@@ -154,3 +156,58 @@ TEST_F(Autoplay, ThreeLevelsInARowFromAFreshDataFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Everything a run leaves in its data folder that must repeat: the store, the analytics outboxes
+// and the photos (the log and the platform call logs carry wall-clock times of the host).
+std::map<std::string, std::string> Outputs(const fs::path& dir) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        if (!e.is_regular_file()) continue;
+        const std::string rel = fs::relative(e.path(), dir).string();
+        if (rel == "prefs.json" || rel.rfind("analytics/", 0) == 0 || rel.rfind("Tattoo_", 0) == 0)
+            out[rel] = ReadFile(e.path());
+    }
+    return out;
+}
+
+std::map<std::string, std::string> PlayOnce(engine::GLDevice* device) {
+    engine::testing::Harness::Options ho;
+    ho.seed = 7;
+    engine::testing::Harness h(ho);
+    engine::WallClock::Set(*engine::WallClock::Parse("2026-06-01T12:00:00Z"));
+    std::unique_ptr<engine::RenderSystem> renderer;
+    if (device) {
+        renderer = std::make_unique<engine::RenderSystem>(*device);
+        renderer->Attach(false);
+    }
+    game::RegisterGameScenes();
+    EXPECT_TRUE(engine::SceneManager::LoadScene(game::STARTUP_SCENE_INDEX));
+    Autoplayer player({});
+    player.Start();
+    EXPECT_TRUE(h.RunUntil([&] { return player.done(); }, 700.0));
+    EXPECT_FALSE(player.failed()) << player.failure();
+    engine::PlayerPrefs::Save();
+    renderer.reset();
+    return Outputs(h.dataDir());
+}
+
+}  // namespace
+
+TEST(AutoplayReplay, TheSameSeedAndClockWriteTheSameStoreAnalyticsAndPhoto) {
+    engine::GLDevice::Options d;
+    d.headless = true;
+    auto device = engine::GLDevice::Create(d);
+    const auto first = PlayOnce(device.get());
+    const auto second = PlayOnce(device.get());
+    EXPECT_TRUE(first.count("prefs.json"));
+    EXPECT_TRUE(first.count("analytics/appmetrica.jsonl"));
+    if (device) EXPECT_TRUE(first.count("Tattoo_1.png"));
+    ASSERT_EQ(first.size(), second.size());
+    for (const auto& [name, bytes] : first) {
+        auto it = second.find(name);
+        ASSERT_NE(it, second.end()) << name;
+        EXPECT_TRUE(bytes == it->second) << name << " differs between two runs of the same seed";
+    }
+}

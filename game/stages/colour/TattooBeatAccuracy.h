@@ -9,7 +9,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene3d/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
-#include "game/core/TattooBeatAccuracyAccuracy.h"
+#include "game/stages/colour/TattooBeatAccuracyAccuracy.h"
 
 class Tattoo;
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Color.h"
-#include "game/core/PackNames.h"
+#include "game/stages/ink/PackNames.h"
 #include "game/stages/ink/ColorNames.h"
 
 struct PaletteData;

@@ -3,7 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
-#include "game/core/TimerForRotateTattooMachineDirection.h"
+#include "game/stages/tattoo/TimerForRotateTattooMachineDirection.h"
 
 // The swipe window's clock: fills the arrow outline of the awaited swipe over the window and, if
 // the window runs out, counts the level's mistake and reports the swipe as failed.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -170,6 +171,70 @@ TEST_F(PaintFixture, AProjectedMaskSitsWhereItsObjectIs) {
     EXPECT_EQ(PaintedCount(), 16 * 16);
     EXPECT_TRUE(Painted(10, 10));
     EXPECT_FALSE(Painted(30, 30));
+}
+
+// A mask that stays put is read from a copy laid on the paintable's pixels; it must gate exactly
+// as the per-stamp lookup does, also after its picture or channel changes.
+TEST_F(PaintFixture, AMaskAtRestGatesAsAMovingOneDoes) {
+    auto shape = Texture2D::Create(24, 24, Color::clear());
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x) shape->SetPixel(x, y, Color(1, 1, 1, static_cast<float>((x * 7 + y * 3) % 24) / 23.0f));
+    auto makeMask = [&](const char* name) {
+        auto* m = GameObject::Create(name)->AddComponent<PaintMask>();
+        m->SetTexture(shape);
+        m->projected = true;
+        m->worldSize = {0.4f, 0.3f};
+        m->transform()->SetPosition({0.03f, 0, -0.02f});
+        return m;
+    };
+    // `resting` is painted through a mask that stays on it; `reference` through a twin mask that
+    // alternates with a paintable of another size, so it never stays from one stamp to the next.
+    PaintMask* mask = makeMask("Splat");
+    PaintMask* twin = makeMask("Twin");
+    auto make = [](const char* name, int size) {
+        auto* go = GameObject::Create(name);
+        go->AddComponent<PaintSurface>()->SetPlane({1, 1});
+        auto* p = go->AddComponent<PaintableTexture>();
+        p->CreateTexture(size, size, kSkin);
+        return p;
+    };
+    PaintableTexture* resting = make("Resting", 64);
+    PaintableTexture* reference = make("Reference", 64);
+    PaintableTexture* other = make("Other", 32);
+    PaintMask* gates[1] = {mask};
+    PaintMask* twinGates[1] = {twin};
+    auto stroke = [&] {
+        for (int i = 0; i < 12; ++i) {
+            PaintDab dab;
+            dab.x = 14.0f + 3.0f * i;
+            dab.y = 20.0f + 2.0f * i;
+            dab.radiusX = dab.radiusY = 5;
+            dab.opacity = 0.3f;
+            resting->Stamp(dab, gates);
+            other->Stamp(dab, twinGates);
+            reference->Stamp(dab, twinGates);
+        }
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"as placed", [] {}},
+        {"picture changed", [&] {
+             for (int y = 8; y < 16; ++y)
+                 for (int x = 8; x < 16; ++x) shape->SetPixel(x, y, Color::white());
+         }},
+        {"inverted", [&] { mask->invert = twin->invert = true; }},
+        {"other channel", [&] { mask->channel = twin->channel = PaintMask::Channel::Red; }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        stroke();
+        EXPECT_EQ(resting->texture()->image().pixels, reference->texture()->image().pixels);
+    }
+    EXPECT_NE(resting->texture()->image().pixels, resting->initialImage().pixels);
 }
 
 TEST_F(PaintFixture, AFastStrokeStaysContinuous) {

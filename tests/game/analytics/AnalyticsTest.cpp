@@ -16,6 +16,7 @@
 #include "game/analytics/AppMetricaEventSender.h"
 #include "game/analytics/AppsFlyerComp.h"
 #include "game/analytics/FirebaseComp.h"
+#include "game/ads/AdsManager.h"
 #include "game/ads/AppLovinComp.h"
 #include "game/core/EventBus.h"
 #include "game/core/LevelLoader.h"
@@ -77,6 +78,21 @@ TEST_F(Analytics, LevelTwelveFinishedAfter61Point8SecondsWithCount15) {
                                      {"time", "61sec."}}}};
     EXPECT_EQ(sent[1].second.dump(), expected.dump());  // keys in this order
     EXPECT_EQ(sent[0].second["12_Level"]["level_count"], 15);
+}
+
+TEST_F(Analytics, TheLoadersReportToTheNewestLiveSenderAndDropReportsWithoutOne) {
+    auto* newer = engine::GameObject::Create("NewerSender")->AddComponent<AppMetricaEventSender>();
+    engine::Object::DestroyImmediate(sender->gameObject());  // the older one leaving keeps the newer
+    engine::PlayerPrefs::SetInt("level_number", 4);
+    engine::GameObject::Create("LevelLoader")->AddComponent<LevelLoader>();
+    h.RunSeconds(1);
+    EventBus::OnStartLevelDataSended.Raise();
+    EXPECT_EQ(newer->levelNumber(), 4);
+    engine::Object::DestroyImmediate(newer->gameObject());
+    EventBus::OnFinishLevelDataSended.Raise(true);  // no sender: dropped, never a freed one
+    auto sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].first, "Level_Start");
 }
 
 TEST_F(Analytics, StageEventsWaitForALevelStartAndCarryItsNumber) {
@@ -195,6 +211,25 @@ std::vector<nlohmann::ordered_json> Lines(const std::filesystem::path& file) {
     std::string line;
     while (std::getline(in, line)) out.push_back(nlohmann::ordered_json::parse(line, nullptr, false));
     return out;
+}
+
+TEST(AnalyticsStart, TheAdNetworksStartInitialisesTheAnalyticsOnce) {
+    engine::testing::Harness h;
+    AnalyticsManager::ListenToAdNetwork();
+    AnalyticsManager::ListenToAdNetwork();  // the start-up scene may be built again
+    auto* analytics = engine::GameObject::Create("AnalyticsManager");
+    auto* manager = analytics->AddComponent<AnalyticsManager>();
+    analytics->AddComponent<AppMetricaComp>();
+    auto* ads = engine::GameObject::Create("AdsManager");
+    ads->SetActive(false);
+    auto* network = ads->AddComponent<AppLovinComp>();
+    auto* adsManager = ads->AddComponent<AdsManager>();
+    adsManager->CustomSettings.SDKKey = "test-key";
+    ads->SetActive(true);
+    ASSERT_TRUE(h.RunUntil([&] { return network->bInitialized; }, 5));
+    EXPECT_TRUE(manager->initialized());
+    EXPECT_TRUE(h.LogContains("[Quorvel] AppMetrica is INITIALIZED!"));
+    EXPECT_FALSE(h.LogContains("Analytics is trying to initialize for the second time"));
 }
 
 TEST(AdRevenue, PaidImpressionsGoToFirebaseAndAppsFlyerAndZeroRevenueIsIgnored) {
