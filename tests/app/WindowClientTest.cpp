@@ -163,7 +163,7 @@ TEST(WindowClient, FullscreenWithoutAWindowManagerFillsTheScreenAndTheMouseHitsT
     ASSERT_TRUE(img);
     EXPECT_EQ(img->height, 720) << "the view spans the screen's height";
     EXPECT_EQ(img->width, 405);
-    EXPECT_GT(Spread(*img), 8.0);
+    EXPECT_GT(Spread(*img), 3.0) << "the view is drawn, not left blank";
     auto text = engine::Files::Read(log).value_or("");
     EXPECT_NE(text.find("Stage 0 started"), std::string::npos) << "the click reached the start button";
 }

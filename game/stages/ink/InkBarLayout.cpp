@@ -5,9 +5,11 @@
 
 void InkBarLayout::LateUpdate() {
     // A cheap signature of the children: their count and the identity of each in order.
-    long sig = static_cast<long>(gameObject()->childCount());
+    // Unsigned, so the hash wraps instead of overflowing.
+    uint64_t sig = gameObject()->childCount();
     for (size_t i = 0; i < gameObject()->childCount(); ++i)
-        sig = sig * 31 + static_cast<long>(gameObject()->child(i)->id().index) * 7 + (gameObject()->child(i)->activeSelf() ? 1 : 0);
+        sig = sig * 31 + static_cast<uint64_t>(gameObject()->child(i)->id().index) * 7 +
+              (gameObject()->child(i)->activeSelf() ? 1 : 0);
     if (sig != _laidOut) {
         _laidOut = sig;
         Layout();

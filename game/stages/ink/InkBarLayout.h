@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/ScrollRect.h"
@@ -11,7 +12,7 @@ public:
     InkBarLayout(const InkBarLayout&) = default;
 
     void LateUpdate() override;
-    void OnEnable() override { _laidOut = -1; }
+    void OnEnable() override { _laidOut = ~uint64_t{0}; }
     // Places the children now.
     void Layout();
 
@@ -19,5 +20,5 @@ public:
     engine::Ref<engine::ui::ScrollRect> scrollRect;
 
 private:
-    long _laidOut = -1;  // a signature of the children last placed
+    uint64_t _laidOut = ~uint64_t{0};  // a signature of the children last placed
 };
