@@ -281,10 +281,7 @@ struct Autoplayer::State {
         Then(kReactTap, [this, name, pagesTurned = 0, nextTurn = 0.0]() mutable {
             auto* rt = Widget(name);
             if (!rt) return false;
-            engine::GameObject* hit = engine::ui::EventSystem::RaycastTop(engine::ui::EventSystem::ScreenPoint(rt));
-            bool reaches = false;
-            for (engine::GameObject* g = hit; g && !reaches; g = g->parent()) reaches = g == rt->gameObject();
-            if (!reaches) {
+            if (!Reachable(rt)) {
                 auto* next = Widget("NextPacksPageButton");
                 if (next && pagesTurned < 8 && now() >= nextTurn) {
                     ++pagesTurned;
@@ -393,10 +390,7 @@ struct Autoplayer::State {
             engine::GameObject* bottle = content->child(static_cast<size_t>(index) % content->childCount());
             auto* rt = bottle ? bottle->GetComponent<engine::ui::RectTransform>() : nullptr;
             if (!rt || !bottle->activeInHierarchy()) return false;
-            engine::GameObject* hit = engine::ui::EventSystem::RaycastTop(engine::ui::EventSystem::ScreenPoint(rt));
-            bool reaches = false;
-            for (engine::GameObject* g = hit; g && !reaches; g = g->parent()) reaches = g == bottle;
-            if (!reaches) {
+            if (!Reachable(rt)) {
                 if (auto* arrow = Widget("InkBarRightArrow"); arrow && now() >= nextScroll) {
                     nextScroll = now() + 1.2;  // one page a second
                     engine::ui::EventSystem::Tap(arrow);
