@@ -6,7 +6,9 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <vector>
 
+#include "engine/assets/ImageCache.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -23,6 +25,7 @@
 #include "game/catalog/Wallet.h"
 #include "game/core/CombatGameMode.h"
 #include "game/core/EventBus.h"
+#include "game/core/EventSlot.h"
 #include "game/core/LevelPrefs.h"
 
 namespace {
@@ -140,21 +143,32 @@ struct Autoplayer::State {
         });
         const float step = 26;  // pixels between the spiral's turns, under the brush's width
         const double speed = 1400;  // pixels a second: brisk scrubbing
-        Vector2 p = start;
-        int dir = 0;
+        // Square spirals out from the layer's start and back in along the same turns, each wider
+        // than the last: the brush is still growing to its working size on the first way out, so
+        // the way back covers the middle, and a small layer (a highlight) is done in the first.
+        std::vector<Vector2> route{start};
         const Vector2 dirs[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
-        for (int leg = 1; leg <= 44; ++leg) {
-            const float length = step * static_cast<float>((leg + 1) / 2);
-            const int pieces = std::max(1, static_cast<int>(length / 18));
-            for (int k = 1; k <= pieces; ++k) {
-                Vector2 q{p.x + dirs[dir].x * length * k / pieces, p.y + dirs[dir].y * length * k / pieces};
-                Then(length / pieces / speed, [q, layer, this] {
-                    if (paintLayer == layer && painting) engine::Input::QueueMove(q);
-                    return true;
-                });
+        for (int legs : {12, 24, 44}) {
+            const size_t from = route.size() - 1;
+            Vector2 p = start;
+            int dir = 0;
+            for (int leg = 1; leg <= legs; ++leg) {
+                const float length = step * static_cast<float>((leg + 1) / 2);
+                const int pieces = std::max(1, static_cast<int>(length / 18));
+                for (int k = 1; k <= pieces; ++k)
+                    route.push_back({p.x + dirs[dir].x * length * k / pieces, p.y + dirs[dir].y * length * k / pieces});
+                p = {p.x + dirs[dir].x * length, p.y + dirs[dir].y * length};
+                dir = (dir + 1) % 4;
             }
-            p = {p.x + dirs[dir].x * length, p.y + dirs[dir].y * length};
-            dir = (dir + 1) % 4;
+            for (size_t i = route.size() - 1; i-- > from;) route.push_back(route[i]);
+        }
+        for (size_t i = 1; i < route.size(); ++i) {
+            const Vector2 q = route[i];
+            const float dx = q.x - route[i - 1].x, dy = q.y - route[i - 1].y;
+            Then(std::sqrt(dx * dx + dy * dy) / speed, [q, layer, this] {
+                if (paintLayer == layer && painting) engine::Input::QueueMove(q);
+                return true;
+            });
         }
         Then(0.05, [] {
             if (engine::Input::GetMouseButton(0)) engine::Input::QueueRelease(engine::Input::mousePosition());
@@ -219,6 +233,10 @@ struct Autoplayer::State {
         moneyBefore = engine::PlayerPrefs::GetInt("amount_money", 0);
         ++levelsStarted;
         engine::Log::Info("Autoplay: level {} ({} of {})", current.level, levelsStarted, o.levels);
+        // What a long run watches for growth: the bus's handlers, the images kept.
+        size_t handlers = 0;
+        for (const EventSlot* slot : EventSlot::All()) handlers += slot->subscriberCount();
+        engine::Log::Debug("Autoplay: {} bus handler(s), {} KiB of pictures kept", handlers, engine::ImageCache::bytes() / 1024);
         // The start button grows in over 1.5 s.
         TapWidget("StartButton", 1.8);
     }
@@ -261,7 +279,7 @@ struct Autoplayer::State {
             }
             case TooltipSelectorType::InfinitySign:
                 // The painting hint again after a release: the layer is not done, scrub on.
-                if (painting && plan.empty()) Paint();
+                if (painting && plan.empty() && inkLayer == paintLayer) Paint();
                 break;
             default: break;
         }
@@ -382,6 +400,7 @@ struct Autoplayer::State {
     // The ink bar: the bottles in the order the bar shows them. A bottle scrolled out of sight is
     // brought in with the right arrow, as a player would.
     int inkBarShows = 0;
+    int inkLayer = -1;  // the colour layer whose ink was last chosen
 
     void TapInk(int index, double delay) {
         Then(delay, [this, index, nextScroll = 0.0]() mutable {
@@ -469,7 +488,11 @@ struct Autoplayer::State {
     static void OnDragArea(void* p, bool on) {
         State* s = S(p);
         if (!on || !s->painting) return;
-        // Each layer in the ink the bar puts first for it, then the scrubbing.
+        // Each layer in the ink the bar puts first for it, then the scrubbing. The painting hint
+        // shows just before the drag area opens; a scrub it queued would run in the wrong ink.
+        s->plan.clear();
+        s->planEnd = 0;
+        s->inkLayer = s->paintLayer;
         s->TapInk(s->paintLayer, 0.6);
         s->Paint();
     }

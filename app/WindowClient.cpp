@@ -1,5 +1,7 @@
 #include "app/WindowClient.h"
 
+#include "app/CommandLine.h"
+
 #include <SDL2/SDL.h>
 
 #include <cstdio>
@@ -26,15 +28,7 @@ WindowClient::~WindowClient() {
     _device.reset();
 }
 
-bool WindowClient::ParseSize(const std::string& text, int& w, int& h) {
-    int a = 0, b = 0;
-    char x = 0, extra = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &a, &x, &b, &extra) != 3 || (x != 'x' && x != 'X')) return false;
-    if (a < 1 || b < 1 || a > 16384 || b > 16384) return false;
-    w = a;
-    h = b;
-    return true;
-}
+bool WindowClient::ParseSize(const std::string& text, int& w, int& h) { return CommandLine::ParseSize(text, w, h); }
 
 bool WindowClient::Open(const Options& o) {
     _options = o;

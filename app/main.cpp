@@ -1,10 +1,9 @@
-#include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 
 #include "app/AppOptions.h"
+#include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
 #include "app/LibScript.h"
 #include "app/PlatformSettings.h"
@@ -18,7 +17,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
 #include "game/content/ContentValidator.h"
-#include "game/core/ForcedDrawNames.h"
 #include "game/scenes/GameScenes.h"
 
 #ifndef TS_VERSION
@@ -37,80 +35,18 @@ engine::LogLevel ParseLevel(const std::string& s) {
     return engine::LogLevel::Info;
 }
 
-// Pins one named draw; an error text when the name or value is not usable.
-std::string ApplyForce(const std::string& spec) {
-    const size_t eq = spec.find('=');
-    if (eq == std::string::npos || eq == 0) return "use NAME=VALUE";
-    const std::string name = spec.substr(0, eq), value = spec.substr(eq + 1);
-    bool known = false;
-    for (const auto& n : kForcedDrawNames) known = known || n.name == name;
-    if (!known) {
-        std::string names;
-        for (const auto& n : kForcedDrawNames) names += (names.empty() ? "" : ", ") + std::string(n.name);
-        return "no draw named '" + name + "' (the names: " + names + ")";
-    }
-    int v = 0;
-    if (name == "visitor" && (value == "girl" || value == "boy")) {
-        v = value == "girl" ? 1 : 0;
-    } else {
-        size_t used = 0;
-        try {
-            v = std::stoi(value, &used);
-        } catch (...) {
-            used = 0;
-        }
-        if (used == 0 || used != value.size()) return "the value '" + value + "' is not a whole number";
-    }
-    engine::ForcedDraws::Force(name, v);
-    return {};
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    AppOptions o;
-    CLI::App cli{"Tattoo Salon: a tattoo-parlour game. Without --headless it opens a window."};
-    cli.set_version_flag("--version", TS_VERSION);
-    cli.add_flag("--headless", o.headless, "Run without a window, on a fixed time step, as fast as possible");
-    cli.add_option("--seconds", o.seconds, "Run this many (simulated, when headless) seconds, then exit")
-        ->check(CLI::NonNegativeNumber);
-    cli.add_option("--seed", o.seed, "Seed of the random source, for reproducible runs");
-    cli.add_option("--clock", o.clock, "Pin the wall clock: YYYY-MM-DDTHH:MM:SS (local) or with a trailing Z (UTC)");
-    cli.add_option("--data-dir", o.dataDir, "Folder for preferences, photos, logs (default $XDG_DATA_HOME/tattoo-salon)");
-    cli.add_option("--content-dir", o.contentDir, "Folder of the generated content");
-    cli.add_option("--log-level", o.logLevel, "debug, info, warning or error")
-        ->check(CLI::IsMember({"debug", "info", "warning", "error"}));
-    cli.add_option("--step", o.step, "Headless frame step in seconds")->check(CLI::PositiveNumber);
-    cli.add_flag("--tap-start", o.tapStart, "Press start as soon as the start screen is up");
-    cli.add_option("--script", o.scriptFile, "Play a scripted-input file (see README: Scripted input)");
-    cli.add_option("--force", o.force, "NAME=VALUE: pin one named random draw (README lists the names); repeatable");
-    cli.add_option("--platform", o.platformFile, "JSON file of what the device answers (see README: Platform settings)");
-    cli.add_option("--trace-assets", o.traceAssets, "Write every asset key the game requests, in order, loaded or missing");
-    cli.add_flag("--strict-script", o.strictScript, "Exit 4 when lines of the script were left unrun at the end");
-    cli.add_option("--lib-script", o.libScript, "Run a JSON-lines file of calls into the in-house library, answers on stdout, then exit (see README: Library script)");
-    cli.add_option("--ads", o.adsFile, "Settings of the ad simulator (JSON: fill, latencies, failures, SDK key...)");
-    cli.add_option("--window", o.window, "Window size WxH (default 540x960)");
-    cli.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
-    cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame before exiting (with --seconds)");
-    cli.add_option("--screenshot-size", o.screenshotSize, "Size WxH of --screenshot and F12 pictures (default: the window's view)");
-    cli.add_flag("--autoplay", o.autoplay, "Play automatically through the real input path (see README: Autoplay)");
-    cli.add_option("--levels", o.levels, "With --autoplay: levels to play, then exit 0");
-    cli.add_option("--miss", o.miss, "With --autoplay: swipe windows of each level to let expire");
-    cli.add_option("--miss-windows", o.missWindows, "With --autoplay: which windows to miss, i,j,... (from 1)");
-    cli.add_option("--area", o.area, "With --autoplay: the body area to choose (from 1)");
-    cli.add_option("--pick", o.pick, "With --autoplay: PACK/NUMBER of the tattoo to choose");
-    cli.add_option("--money", o.money, "With --autoplay: plain or x3 (through the rewarded ad)");
-    cli.add_flag("--buy", o.buy, "With --autoplay: buy the next locked pack when the money allows");
-    bool validateContent = false;
-    cli.add_flag("--validate-content", validateContent, "Check the generated content, print each violation, then exit");
-    CLI11_PARSE(cli, argc, argv);
-    if (o.autoplay) {
-        AutoplayOptions checked;
-        if (std::string why = AutoplayFromOptions(o, checked); !why.empty()) {
-            std::fprintf(stderr, "%s\n", why.c_str());
-            return 2;
-        }
+    // Every value is checked here, before anything starts: a bad one writes nothing.
+    const CommandLine::Result cl = CommandLine::Parse(argc, argv);
+    if (cl.exitCode) {
+        std::fputs(cl.out.c_str(), stdout);
+        std::fputs(cl.err.c_str(), stderr);
+        return *cl.exitCode;
     }
+    const AppOptions& o = cl.options;
+    const bool validateContent = cl.validateContent;
     if (validateContent) {
         const std::string dir = o.contentDir.empty() ? std::string(TS_CONTENT_DIR) : o.contentDir;
         const auto violations = ContentValidator::RunForGame(dir);
@@ -119,12 +55,7 @@ int main(int argc, char** argv) {
         return violations.empty() ? 0 : 1;
     }
 
-    for (const auto& f : o.force) {
-        if (std::string why = ApplyForce(f); !why.empty()) {
-            std::fprintf(stderr, "--force %s: %s\n", f.c_str(), why.c_str());
-            return 2;
-        }
-    }
+    for (const auto& [name, value] : cl.forced) engine::ForcedDraws::Force(name, value);
     std::optional<PlatformSettings> platform;
     if (!o.platformFile.empty()) {
         std::string why;
@@ -135,10 +66,6 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (!o.libScript.empty() && !LibScript::Readable(o.libScript)) {
-        std::fprintf(stderr, "--lib-script '%s' cannot be read\n", o.libScript.c_str());
-        return 2;  // before the engine starts: nothing is written
-    }
     engine::EngineConfig cfg;
     cfg.appName = "tattoo-salon";
     cfg.appTitle = "Tattoo Salon";
@@ -152,14 +79,7 @@ int main(int argc, char** argv) {
     engine::Engine::HandleQuitSignals();  // closing by signal saves, as closing the window does
     engine::Engine::Init(cfg);
     if (!engine::Engine::IsInitialized()) return 3;  // another game holds the data folder
-    if (!o.clock.empty()) {
-        auto t = engine::WallClock::Parse(o.clock);
-        if (!t) {
-            engine::Log::Error("--clock '{}' is not YYYY-MM-DDTHH:MM:SS[Z]; using the system clock", o.clock);
-        } else {
-            engine::WallClock::Set(*t);
-        }
-    }
+    if (cl.clockAt) engine::WallClock::Set(*cl.clockAt);
 
     if (platform) platform->Apply();
     if (!o.libScript.empty()) {
@@ -193,16 +113,10 @@ int main(int argc, char** argv) {
     wo.fullscreen = o.fullscreen;
     wo.seconds = o.seconds;
     wo.screenshot = o.screenshot;
-    if (!WindowClient::ParseSize(o.window, wo.width, wo.height)) {
-        engine::Log::Error("--window '{}' is not WxH; using 540x960", o.window);
-        wo.width = 540;
-        wo.height = 960;
-    }
-    if (!o.screenshotSize.empty() &&
-        !WindowClient::ParseSize(o.screenshotSize, wo.screenshotWidth, wo.screenshotHeight)) {
-        engine::Log::Error("--screenshot-size '{}' is not WxH; screenshots take the window's size", o.screenshotSize);
-        wo.screenshotWidth = wo.screenshotHeight = 0;
-    }
+    wo.width = cl.windowWidth;
+    wo.height = cl.windowHeight;
+    wo.screenshotWidth = cl.screenshotWidth;
+    wo.screenshotHeight = cl.screenshotHeight;
     WindowClient client;
     // A headless run draws only when something asks for a frame (the photo, a screenshot); the
     // window draws every frame. Without any GL surface a headless run still plays, photo-less.

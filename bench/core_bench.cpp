@@ -1,4 +1,4 @@
-// links: engine_core
+// links: engine_core engine_routine
 // Frame-loop costs of the engine core, each beside the bare loop it must stay close to.
 #include <benchmark/benchmark.h>
 

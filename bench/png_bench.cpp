@@ -1,4 +1,4 @@
-// links: engine_core
+// links: engine_assets
 // Saving a 1080 x 1920 photo as PNG: the codec's fast settings against libpng's defaults.
 #include <benchmark/benchmark.h>
 #include <png.h>

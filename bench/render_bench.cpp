@@ -139,7 +139,9 @@ void BM_TattooStageFrame(benchmark::State& state) {
 }
 
 // Frame times of the game itself: the salon and the visitor on the start screen, then the
-// visitor framed for the area choice after a tap on start.
+// visitor framed for the area choice after a tap on start. Beside the percentiles: step_ms, the
+// game's update; submit_ms, handing the frame to GL (on llvmpipe the vertex work and binning run
+// here, on this thread); the rest of a frame is the rasteriser threads' pixel fill.
 void BM_GameFrame(benchmark::State& state) {
     engine::testing::Harness h;
     auto dev = Device(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
@@ -157,18 +159,25 @@ void BM_GameFrame(benchmark::State& state) {
         h.RunSeconds(2);
     }
     std::vector<double> ms;
+    double stepMs = 0, submitMs = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         h.Step();
+        auto t1 = std::chrono::steady_clock::now();
         rs.RenderFrame();
+        auto t2 = std::chrono::steady_clock::now();
         dev->Swap();
         glFinish();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        stepMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        submitMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
     }
     std::sort(ms.begin(), ms.end());
     if (!ms.empty()) {
         state.counters["median_ms"] = ms[ms.size() / 2];
         state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+        state.counters["step_ms"] = stepMs / ms.size();
+        state.counters["submit_ms"] = submitMs / ms.size();
     }
     state.counters["draw_calls"] = rs.drawCalls();
 }

@@ -40,11 +40,12 @@ fi
 command -v clang++ >/dev/null || { echo "clang++ is missing: apt-get install clang" >&2; exit 2; }
 
 export CCACHE_NOHASHDIR=true CCACHE_BASEDIR=$root
-flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -gline-tables-only"
-# Known limit: clang 14 stops on some coroutine sources of the in-house library with the fuzzer's
-# coverage ("Cannot represent a difference across sections"), so the targets that need it
-# (locale, savedata, adsettings, script, options) do not build here yet; their corpora still
-# replay in test_fuzz.
+# -fno-sanitize=function: clang 14 copies a coroutine's function-type prologue (an offset from the
+# function's own start) into its resume/destroy clones; the coverage counters give every function
+# its own section, so that offset then spans two sections and the assembler stops ("Cannot
+# represent a difference across sections"). Every other UndefinedBehavior check and the full
+# coverage stay on.
+flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-sanitize-recover=undefined -fno-omit-frame-pointer -gline-tables-only"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTS_BUILD_BENCH=OFF -DTS_FUZZ=ON \
     -DCMAKE_C_FLAGS_RELEASE="-O3 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O3 -DNDEBUG" \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

@@ -37,20 +37,24 @@ rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true; }
 samples=$out/rss.txt
 : >"$samples"
 seen=0
+bucket=-1  # the last multiple of 50 sampled (0 stands for level 1)
 start=$(date +%s)
 while kill -0 "$pid" 2>/dev/null; do
     if [ -f "$log" ]; then
-        level=$(grep -o 'Autoplay: level [0-9]* (' "$log" | tail -1 | grep -o '[0-9]*' || true)
+        level=$(tail -c 65536 "$log" | grep -o 'Autoplay: level [0-9]* (' | tail -1 | grep -o '[0-9]*' || true)
         if [ -n "$level" ] && [ "$level" -ne "$seen" ]; then
             seen=$level
-            if [ "$level" -eq 1 ] || [ $((level % 50)) -eq 0 ]; then
+            # Levels can go by faster than the polling: the first level seen at or past each
+            # multiple of 50 stands for it (its number is printed).
+            if [ $((level / 50)) -gt "$bucket" ]; then
+                bucket=$((level / 50))
                 r=$(rss)
                 [ -n "$r" ] && echo "level $level: RSS $r KiB ($(( $(date +%s) - start )) s)" | tee -a "$samples"
             fi
         fi
         last_rss=$(rss); [ -n "$last_rss" ] && final_rss=$last_rss
     fi
-    sleep 0.5
+    sleep 0.2
 done
 rc=0
 wait "$pid" || rc=$?

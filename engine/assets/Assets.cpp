@@ -2,14 +2,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <unordered_map>
 
 #include "engine/assets/Image.h"
+#include "engine/assets/ImageCache.h"
 #include "engine/assets/PngCodec.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -36,18 +40,30 @@ struct AssetsState {
     std::map<std::pair<std::string, std::type_index>, std::weak_ptr<void>> cache;
     std::unique_ptr<Scene> templates;  // never live: templates do not run
     std::map<std::string, Ref<GameObject>> builtTemplates;
+    std::map<std::string, uint64_t> templateUse;  // when each built template was last asked for
+    uint64_t templateClock = 0;
     std::deque<Pending> pending;
+};
+
+// Hooks the loader into the frame (finishing due loads after input) and into shutdown, once
+// per engine context.
+struct AssetsHooks {
+    AssetsHooks() {
+        Engine::AddHook(FramePhase::Input, [] { Assets::Process(); }, 1000000);
+        Engine::AddHook(FramePhase::Shutdown, [] { Assets::Clear(); });
+    }
 };
 
 AssetsState& A() {
     static AssetsState s;
+    EngineContext::Current().Get<AssetsHooks>();
     return s;
 }
 
 std::shared_ptr<void> LoadBuiltIn(const std::string& key, std::type_index type, const std::filesystem::path& file) {
     if (type == typeid(Image)) {
-        auto img = PngCodec::ReadFile(file);
-        return img ? std::make_shared<Image>(std::move(*img)) : nullptr;
+        auto img = ImageCache::Get(file);
+        return img ? std::make_shared<Image>(*img) : nullptr;
     }
     auto text = Files::Read(file, FileKind::ContentJson);
     if (!text) {
@@ -151,6 +167,7 @@ void Assets::RegisterTemplate(const std::string& key, TemplateBuilder builder) {
         if (GameObject* g = it->second.get()) Object::DestroyImmediate(g);
         st.builtTemplates.erase(it);
     }
+    st.templateUse.erase(key);
 }
 
 bool Assets::HasTemplate(const std::string& key) { return A().builders.count(key) > 0; }
@@ -168,7 +185,10 @@ std::optional<std::filesystem::path> Assets::ResolveFile(const std::string& key)
 GameObject* Assets::GetTemplate(const std::string& key) {
     auto& st = A();
     if (auto it = st.builtTemplates.find(key); it != st.builtTemplates.end())
-        if (GameObject* g = it->second.get()) return g;
+        if (GameObject* g = it->second.get()) {
+            st.templateUse[key] = ++st.templateClock;
+            return g;
+        }
     auto b = st.builders.find(key);
     if (b == st.builders.end()) return nullptr;
     if (!st.templates) st.templates = std::make_unique<Scene>("Templates", -1, false);
@@ -178,6 +198,20 @@ GameObject* Assets::GetTemplate(const std::string& key) {
     GameObject* root = GameObject::CreateIn(*st.templates, name);
     b->second(*root);
     st.builtTemplates[key] = root;
+    st.templateUse[key] = ++st.templateClock;
+    Log::Debug("Template '{}' built", key);
+    // The least recently asked-for templates beyond the bound are let go (built again when asked
+    // for): over a long run every body area and tattoo would otherwise stay built. Destroyed at the
+    // end of the frame, so a template just handed out stays valid through it.
+    while (st.builtTemplates.size() > kMaxBuiltTemplates) {
+        auto oldest = std::min_element(st.templateUse.begin(), st.templateUse.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+        if (auto it = st.builtTemplates.find(oldest->first); it != st.builtTemplates.end()) {
+            if (GameObject* g = it->second.get()) Object::Destroy(g);
+            st.builtTemplates.erase(it);
+        }
+        st.templateUse.erase(oldest);
+    }
     return root;
 }
 
@@ -212,6 +246,7 @@ void Assets::Clear() {
     auto& st = A();
     st.pending.clear();
     st.builtTemplates.clear();
+    st.templateUse.clear();
     if (st.templates) st.templates->DestroyAll();
     st.templates.reset();
     st.builders.clear();

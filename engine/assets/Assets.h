@@ -19,6 +19,8 @@ class Transform;
 class Assets {
 public:
     using TemplateBuilder = std::function<void(GameObject& root)>;
+    // Built templates kept at once; the least recently used beyond it are built again on demand.
+    static constexpr size_t kMaxBuiltTemplates = 24;
     template <class T>
     using Loader = std::function<std::shared_ptr<T>(const std::string& key, const std::filesystem::path& file)>;
 

@@ -3,13 +3,21 @@
 #include <map>
 
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Files.h"
 
 namespace engine {
 
 namespace {
+// Registered texts last one engine run: cleared at shutdown.
+struct ResourcesHooks {
+    ResourcesHooks() { Engine::AddHook(FramePhase::Shutdown, [] { Resources::Clear(); }); }
+};
+
 std::map<std::string, std::string>& Texts() {
     static std::map<std::string, std::string> t;
+    EngineContext::Current().Get<ResourcesHooks>();
     return t;
 }
 }  // namespace

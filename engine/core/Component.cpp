@@ -3,7 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Transform.h"
-#include "engine/routine/RoutineRunner.h"
 
 namespace engine {
 
@@ -30,15 +29,6 @@ void Component::SetEnabled(bool on) {
     else if (_enabledCalled) Lifecycle::Disable(this);
 }
 
-RoutineHandle Component::StartCoroutine(Routine routine) {
-    if (!_gameObject || !_gameObject->activeInHierarchy() || _destroyed) {
-        // Same answer as the engines we stand in for: an inactive object cannot run routines.
-        return {};
-    }
-    return RoutineRunner::Start(this, std::move(routine));
-}
-
-void Component::StopCoroutine(RoutineHandle handle) { RoutineRunner::Stop(handle); }
-void Component::StopAllCoroutines() { RoutineRunner::StopAll(this); }
+bool Component::CanRunRoutines() const { return _gameObject && _gameObject->activeInHierarchy() && !_destroyed; }
 
 }  // namespace engine

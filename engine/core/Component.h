@@ -4,12 +4,14 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
-#include "engine/routine/Routine.h"
+
 
 namespace engine {
 
 class GameObject;
+class Routine;
 class Transform;
+struct RoutineHandle;
 
 // A behaviour attached to a GameObject. Hooks follow the usual game-engine rules:
 // Awake once when its object is first active; OnEnable/OnDisable on every change of
@@ -37,10 +39,13 @@ public:
     T* GetComponentInParent(bool includeInactive = false) const;
 
     // Timed routines belong to this component: they stop when its object is deactivated or
-    // destroyed. Starting runs the routine at once up to its first wait.
+    // destroyed. Starting runs the routine at once up to its first wait. An inactive or
+    // destroyed component starts nothing. These three are defined by the routine library
+    // (engine/routine), which callers that write routines link.
     RoutineHandle StartCoroutine(Routine routine);
     void StopCoroutine(RoutineHandle handle);
     void StopAllCoroutines();
+    bool CanRunRoutines() const;
 
     virtual void Awake() {}
     virtual void OnEnable() {}

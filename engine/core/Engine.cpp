@@ -11,10 +11,9 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/assets/Assets.h"
-#include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Component.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
@@ -24,9 +23,6 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
-#include "engine/input/Input.h"
-#include "engine/prefs/PlayerPrefs.h"
-#include "engine/routine/RoutineRunner.h"
 
 #ifndef TS_CONTENT_DIR
 #define TS_CONTENT_DIR "content"
@@ -51,6 +47,8 @@ struct Deferred {
 };
 
 struct EngineState {
+    bool initialized = false;
+    int suppressLifecycle = 0;
     EngineConfig config;
     std::vector<Component*> updates;
     size_t holes = 0;
@@ -63,7 +61,10 @@ struct EngineState {
     std::chrono::steady_clock::time_point lastFrame;
     bool firstFrame = true;
     int dataLock = -1;  // holds the data folder's lock while running
+    std::vector<void (*)(const Component*)> stopListeners;
 };
+
+uint64_t g_generation = 0;  // counts Init calls over the process
 
 volatile std::sig_atomic_t g_quitSignal = 0;
 
@@ -82,10 +83,7 @@ bool LockDataFolder(const std::filesystem::path& dir, int& fd) {
     return false;
 }
 
-EngineState& E() {
-    static EngineState s;
-    return s;
-}
+EngineState& E() { return EngineContext::Current().Get<EngineState>(); }
 
 }  // namespace
 
@@ -101,13 +99,47 @@ std::vector<Ref<Component>> Engine::LiveComponents() {
 
 const EngineConfig& Engine::config() { return E().config; }
 
+bool Engine::IsInitialized() {
+    EngineContext* ctx = EngineContext::IfExists();
+    if (!ctx) return false;
+    const EngineState* e = ctx->Find<EngineState>();
+    return e && e->initialized;
+}
+
+uint64_t Engine::generation() { return g_generation; }
+
+bool Engine::LifecycleSuppressed() {
+    EngineContext* ctx = EngineContext::IfExists();
+    const EngineState* e = ctx ? ctx->Find<EngineState>() : nullptr;
+    return e && e->suppressLifecycle > 0;
+}
+void Engine::PushSuppressLifecycle() { ++E().suppressLifecycle; }
+void Engine::PopSuppressLifecycle() { --E().suppressLifecycle; }
+
+void Engine::AddStopListener(void (*listener)(const Component*)) {
+    auto& l = E().stopListeners;
+    if (std::find(l.begin(), l.end(), listener) == l.end()) l.push_back(listener);
+}
+
+void Engine::NotifyStopped(const Component* c) {
+    EngineContext* ctx = EngineContext::IfExists();
+    EngineState* e = ctx ? ctx->Find<EngineState>() : nullptr;
+    if (!e) return;
+    for (size_t i = 0; i < e->stopListeners.size(); ++i) e->stopListeners[i](c);
+}
+
 void Engine::Init(const EngineConfig& config) {
-    if (s_initialized) Shutdown();
+    if (IsInitialized()) Shutdown();
+    // Services set up before Init (hooks, configuration) belong to this run: keep the context.
     auto& e = E();
-    e = EngineState{};
     e.config = config;
-    ++s_generation;
-    s_suppressLifecycle = 0;
+    e.updates.clear();
+    e.holes = 0;
+    e.starts.clear();
+    e.deferred.clear();
+    e.firstFrame = true;
+    ++g_generation;
+    e.suppressLifecycle = 0;
 
     Application::SetIdentity(config.appName, config.appTitle);
     std::filesystem::path data = config.dataDir.empty() ? Application::DefaultDataPath() : config.dataDir;
@@ -126,42 +158,37 @@ void Engine::Init(const EngineConfig& config) {
     Log::SetStderr(config.logToStderr);
     Log::OpenFile(config.logToFile ? data / "logs" / (Application::name() + ".log") : std::filesystem::path{});
     Time::Reset();
-    Input::Reset();
     Screen::SetSize(config.screenWidth, config.screenHeight);
     Screen::ClearSafeArea();
     uint64_t seed = config.seed ? *config.seed
                                 : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     Random::Seed(seed);
-    PlayerPrefs::Open(data / "prefs.json");
-    s_initialized = true;
+    e.initialized = true;
     SceneManagerStartEmpty();
     Log::Info("Engine started (data {}, seed {})", data.string(), seed);
 }
 
 void Engine::Shutdown() {
-    if (!s_initialized) return;
+    if (!IsInitialized()) return;
     auto& e = E();
     // Quit notice to everything still running, then save what must survive.
     for (auto& r : LiveComponents())
         if (Component* c = r.get()) c->OnApplicationQuit();
-    if (PlayerPrefs::dirty()) PlayerPrefs::Save();
+    RunHooks(FramePhase::Quit);
 
     SceneManager::Shutdown();
-    RoutineRunner::Clear();
-    Assets::Clear();
-    Resources::Clear();
+    RunHooks(FramePhase::Shutdown);
     auto callbacks = std::move(e.shutdown);
     for (auto it = callbacks.rbegin(); it != callbacks.rend(); ++it) (*it)();
-    PlayerPrefs::Close();
+    RunHooks(FramePhase::Closing);
     WallClock::Reset();
-    e.hooks.clear();
-    e.updates.clear();
-    e.starts.clear();
-    e.deferred.clear();
-    Log::CloseFile();
-    if (e.dataLock >= 0) ::close(e.dataLock);
+    e.initialized = false;
+    const int lock = e.dataLock;
     e.dataLock = -1;
-    s_initialized = false;
+    // The next run, or the next test, starts from fresh state.
+    EngineContext::Destroy();
+    Log::CloseFile();
+    if (lock >= 0) ::close(lock);
 }
 
 void Engine::HandleQuitSignals() {
@@ -277,7 +304,7 @@ void Engine::RunDeferredDestroys() {
 void Engine::DeliverPause(bool paused) {
     for (auto& r : LiveComponents())
         if (Component* c = r.get()) c->OnApplicationPause(paused);
-    if (paused && PlayerPrefs::dirty()) PlayerPrefs::Save();
+    if (paused) RunHooks(FramePhase::Pause);
 }
 
 void Engine::DeliverFocus(bool focused) {
@@ -301,27 +328,23 @@ void Engine::Step() {
 }
 
 void Engine::StepWith(double delta) {
-    if (!s_initialized) return;
+    if (!IsInitialized()) return;
     if (const int sig = g_quitSignal) {
         g_quitSignal = 0;
         Log::Info("Signal {} received; saving and closing", sig);
         Application::Quit();
     }
     Time::Advance(delta);
-    Input::Sample();
     RunHooks(FramePhase::Input);
-    Assets::Process();
     RunStarts();
     RunUpdates(false);
     RunHooks(FramePhase::Update);
-    RoutineRunner::ResumeFrame();
     RunHooks(FramePhase::Routines);
     RunHooks(FramePhase::Tweens);
     RunUpdates(true);
     RunHooks(FramePhase::LateUpdate);
     RunHooks(FramePhase::Cameras);
     RunHooks(FramePhase::Render);
-    RoutineRunner::ResumeEndOfFrame();
     RunHooks(FramePhase::EndOfFrame);
     RunDeferredDestroys();
     SceneManager::AdvanceAsyncLoads();

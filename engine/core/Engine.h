@@ -13,9 +13,14 @@ namespace engine {
 class Component;
 class Object;
 
-// Phases of one frame, in order. Systems outside the core (tweens, the camera brain, the
-// renderer) hook into their phase.
-enum class FramePhase { Input, Update, Routines, Tweens, LateUpdate, Cameras, Render, EndOfFrame, PostFrame };
+// Phases of one frame, in order. Systems outside the core (input, routines, assets, tweens, the
+// camera brain, the renderer) hook into their phase. The last four are not frame phases:
+// Pause runs when the app is paused (after its components heard it); Quit at shutdown while the
+// scenes still stand; Shutdown once they are gone; Closing after the OnShutdown callbacks.
+enum class FramePhase {
+    Input, Update, Routines, Tweens, LateUpdate, Cameras, Render, EndOfFrame, PostFrame,
+    Pause, Quit, Shutdown, Closing
+};
 
 struct EngineConfig {
     std::string appName = "game";      // file and folder names: the data folder, the log, the store
@@ -41,12 +46,12 @@ public:
     // uninitialised (IsInitialized() answers false): the caller exits.
     static void Init(const EngineConfig& config);
     static void Shutdown();
-    static bool IsInitialized() { return s_initialized; }
+    static bool IsInitialized();
     // SIGTERM and SIGINT then close the app as a quit does: the loop ends and Shutdown saves.
     // A second signal ends the process at once.
     static void HandleQuitSignals();
     // Increases with every Init, so lazily-registered systems know to hook in again.
-    static uint64_t generation() { return s_generation; }
+    static uint64_t generation();
     static const EngineConfig& config();
 
     static void Step();                 // one frame on the configured clock
@@ -66,9 +71,13 @@ public:
     static void UnregisterUpdate(Component* c);
     static void QueueStart(Component* c);
     static void ScheduleDestroy(Object* obj, double atTime);
-    static bool LifecycleSuppressed() { return s_suppressLifecycle > 0; }
-    static void PushSuppressLifecycle() { ++s_suppressLifecycle; }
-    static void PopSuppressLifecycle() { --s_suppressLifecycle; }
+    static bool LifecycleSuppressed();
+    static void PushSuppressLifecycle();
+    static void PopSuppressLifecycle();
+    // Called with every component whose object is deactivated or that is destroyed (the
+    // routine runner stops what it owns). Listeners belong to the current context.
+    static void AddStopListener(void (*listener)(const Component*));
+    static void NotifyStopped(const Component* c);
     static size_t UpdateListSize();
     // One Update (or LateUpdate) pass over the enabled components, as the frame runs it.
     static void RunUpdates(bool late);
@@ -79,9 +88,6 @@ private:
     static void RunStarts();
     static void RunDeferredDestroys();
     static void CompactUpdateList();
-    static inline bool s_initialized = false;
-    static inline uint64_t s_generation = 0;
-    static inline int s_suppressLifecycle = 0;
 };
 
 }  // namespace engine

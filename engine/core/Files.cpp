@@ -159,7 +159,8 @@ bool Files::WriteAtomic(const fs::path& path, std::string_view data) {
 }
 
 std::optional<fs::path> Files::ResolveInside(const fs::path& root, std::string_view relative) {
-    if (relative.empty()) return std::nullopt;
+    // A NUL would cut the name the system opens short of the name checked here.
+    if (relative.empty() || relative.find('\0') != std::string_view::npos) return std::nullopt;
     fs::path rel(relative);
     if (rel.is_absolute() || rel.has_root_name()) return std::nullopt;
     fs::path joined = (root / rel).lexically_normal();

@@ -8,7 +8,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/routine/RoutineRunner.h"
 
 namespace engine {
 
@@ -19,7 +18,7 @@ GameObject::GameObject(std::string name) : Object(std::move(name)), _transform(s
 
 GameObject::~GameObject() {
     _children.clear();
-    for (auto& c : _components) RoutineRunner::StopAll(c.get());
+    for (auto& c : _components) Engine::NotifyStopped(c.get());
     _components.clear();
     _transform.reset();
 }

@@ -6,7 +6,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/routine/RoutineRunner.h"
 
 namespace engine {
 
@@ -73,7 +72,7 @@ void Lifecycle::Deactivate(GameObject* go) {
     for (auto& ref : SnapshotComponents(go)) {
         if (!self) return;
         if (Component* c = ref.get()) {
-            RoutineRunner::StopAll(c);
+            Engine::NotifyStopped(c);
             Disable(c);
         }
     }
@@ -87,7 +86,7 @@ void Lifecycle::DestroyComponent(Component* c) {
     if (!c || c->_destroyed) return;
     if (dynamic_cast<Transform*>(c)) return;
     Ref<Component> ref(c);
-    RoutineRunner::StopAll(c);
+    Engine::NotifyStopped(c);
     Disable(c);
     if (!ref) return;
     c->_destroyed = true;

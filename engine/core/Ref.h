@@ -8,6 +8,7 @@ namespace engine {
 
 // Non-owning generational handle: reads as empty once its object is destroyed. Anything that
 // outlives a frame (callbacks, tweens, routines, fields that point at other objects) holds one.
+// It never turns into a raw pointer by itself: a site that takes one writes get().
 template <class T>
 class Ref {
 public:
@@ -31,7 +32,7 @@ public:
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
-    operator T*() const { return get(); }  // NOLINT
+    explicit operator T*() const { return get(); }
     bool alive() const { return get() != nullptr; }
     ObjectId id() const { return _id; }
     void reset() { _id = {}; }

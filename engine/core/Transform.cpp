@@ -1,5 +1,7 @@
 #include "engine/core/Transform.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -9,10 +11,46 @@ Transform* Transform::parent() const {
     return p ? p->transform() : nullptr;
 }
 
-Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
-    Transform* p = parent();
-    return p ? p->localToWorldMatrix() * local : local;
+Transform::Transform(const Transform& other)
+    : Component(other),
+      _localPosition(other._localPosition),
+      _localRotation(other._localRotation),
+      _localScale(other._localScale) {}
+
+uint64_t Transform::worldStamp() const {
+    // The newest local change along the chain: any change above or here takes a newer clock
+    // value. A parent swapped behind the transform's back (through its object) counts as one.
+    uint64_t newest = 0;
+    for (const Transform* t = this; t;) {
+        const Transform* p = t->parent();
+        if (p != t->_stampParent) {
+            t->_stampParent = p;
+            const_cast<Transform*>(t)->Touch();
+        }
+        newest = std::max(newest, t->_stamp);
+        t = p;
+    }
+    return newest;
+}
+
+const Matrix4x4& Transform::World() const {
+    const uint64_t stamp = worldStamp();
+    if (stamp != _worldFor) {
+        const Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
+        const Transform* p = parent();
+        _world = p ? p->World() * local : local;
+        _worldFor = stamp;
+    }
+    return _world;
+}
+
+const Matrix4x4& Transform::WorldInverse() const {
+    const Matrix4x4& world = World();
+    if (_inverseFor != _worldFor) {
+        _worldInverse = world.inverse();
+        _inverseFor = _worldFor;
+    }
+    return _worldInverse;
 }
 
 Vector3 Transform::position() const {
@@ -23,6 +61,7 @@ Vector3 Transform::position() const {
 void Transform::SetPosition(Vector3 pos) {
     Transform* p = parent();
     _localPosition = p ? p->InverseTransformPoint(pos) : pos;
+    Touch();
 }
 
 Quaternion Transform::rotation() const {
@@ -33,6 +72,7 @@ Quaternion Transform::rotation() const {
 void Transform::SetRotation(Quaternion q) {
     Transform* p = parent();
     _localRotation = p ? (Quaternion::Inverse(p->rotation()) * q).normalized() : q.normalized();
+    Touch();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -89,6 +129,7 @@ void Transform::CopyPlacementFrom(const Transform& other) {
     _localPosition = other._localPosition;
     _localRotation = other._localRotation;
     _localScale = other._localScale;
+    Touch();
 }
 
 }  // namespace engine

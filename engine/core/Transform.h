@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -14,16 +15,17 @@ namespace engine {
 class Transform : public Component {
 public:
     Transform() = default;
-    Transform(const Transform&) = default;
+    // A copy has the placement, not the cached world matrices (it may sit elsewhere).
+    Transform(const Transform& other);
 
     Vector3 localPosition() const { return _localPosition; }
-    void SetLocalPosition(Vector3 p) { _localPosition = p; }
+    void SetLocalPosition(Vector3 p) { _localPosition = p; Touch(); }
     Quaternion localRotation() const { return _localRotation; }
-    void SetLocalRotation(Quaternion q) { _localRotation = q.normalized(); }
+    void SetLocalRotation(Quaternion q) { _localRotation = q.normalized(); Touch(); }
     Vector3 localEulerAngles() const { return _localRotation.eulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { _localRotation = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(Vector3 e) { _localRotation = Quaternion::Euler(e); Touch(); }
     Vector3 localScale() const { return _localScale; }
-    void SetLocalScale(Vector3 s) { _localScale = s; }
+    void SetLocalScale(Vector3 s) { _localScale = s; Touch(); }
 
     Vector3 position() const;
     void SetPosition(Vector3 p);
@@ -37,10 +39,15 @@ public:
     Vector3 up() const { return rotation() * Vector3::up(); }
     Vector3 right() const { return rotation() * Vector3::right(); }
 
-    Matrix4x4 localToWorldMatrix() const;
-    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
-    Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
-    Vector3 InverseTransformPoint(Vector3 p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
+    // Both are kept until the placement of this transform or of one above it changes.
+    Matrix4x4 localToWorldMatrix() const { return World(); }
+    Matrix4x4 worldToLocalMatrix() const { return WorldInverse(); }
+    // Grows whenever the world placement may have changed (this transform's own placement, an
+    // ancestor's, or its place in the hierarchy); equal stamps mean the same world matrix, so
+    // callers can keep what they derived from it.
+    uint64_t worldStamp() const;
+    Vector3 TransformPoint(Vector3 p) const { return World().MultiplyPoint3x4(p); }
+    Vector3 InverseTransformPoint(Vector3 p) const { return WorldInverse().MultiplyPoint3x4(p); }
     Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
     Vector3 InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(rotation()) * d; }
 
@@ -66,9 +73,19 @@ public:
     virtual std::unique_ptr<Transform> Clone() const { return std::make_unique<Transform>(*this); }
 
 private:
+    // Transforms belong to the main thread, as the hierarchy does.
+    static inline uint64_t s_clock = 0;
+    void Touch() { _stamp = ++s_clock; }
+    const Matrix4x4& World() const;
+    const Matrix4x4& WorldInverse() const;
+
     Vector3 _localPosition;
     Quaternion _localRotation;
     Vector3 _localScale = Vector3::one();
+    uint64_t _stamp = ++s_clock;                  // the clock when the local placement last changed
+    mutable const Transform* _stampParent = nullptr;  // the parent the stamp was taken under
+    mutable uint64_t _worldFor = 0, _inverseFor = 0;  // stamps the cached matrices were built for
+    mutable Matrix4x4 _world, _worldInverse;
 };
 
 }  // namespace engine

@@ -1,6 +1,5 @@
 #include "engine/core/WallClock.h"
 
-#include <cstdio>
 #include <ctime>
 
 #include "engine/core/Time.h"
@@ -40,14 +39,28 @@ void WallClock::Set(TimePoint t) {
 
 void WallClock::Reset() { s_pinned.reset(); }
 
+namespace {
+
+int DaysIn(int year, int month) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : days[month - 1];
+}
+
+}  // namespace
+
 std::optional<WallClock::TimePoint> WallClock::Parse(const std::string& text) {
-    int y, mo, d, h, mi, s;
-    char z = 0;
-    int n = std::sscanf(text.c_str(), "%d-%d-%dT%d:%d:%d%c", &y, &mo, &d, &h, &mi, &s, &z);
-    if (n < 6 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 60)
+    static const std::string shape = "dddd-dd-ddTdd:dd:dd";
+    const bool utc = text.size() == shape.size() + 1 && text.back() == 'Z';
+    if (text.size() != shape.size() + (utc ? 1 : 0)) return std::nullopt;
+    for (size_t i = 0; i < shape.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (shape[i] == 'd' ? !digit : text[i] != shape[i]) return std::nullopt;
+    }
+    auto field = [&](size_t at, size_t n) { return std::stoi(text.substr(at, n)); };  // digits only: cannot throw
+    const int y = field(0, 4), mo = field(5, 2), d = field(8, 2), h = field(11, 2), mi = field(14, 2), s = field(17, 2);
+    if (y < kMinYear || y > kMaxYear || mo < 1 || mo > 12 || d < 1 || d > DaysIn(y, mo) || h > 23 || mi > 59 || s > 59)
         return std::nullopt;
-    if (n == 7 && z != 'Z') return std::nullopt;
-    if (y < 1900 || y > 2200) return std::nullopt;  // within what the clock's nanosecond count holds
     std::tm tm{};
     tm.tm_year = y - 1900;
     tm.tm_mon = mo - 1;
@@ -55,10 +68,23 @@ std::optional<WallClock::TimePoint> WallClock::Parse(const std::string& text) {
     tm.tm_hour = h;
     tm.tm_min = mi;
     tm.tm_sec = s;
+    if (utc) {
+        // Days since 1970 from the calendar itself: no time zone, no -1 ambiguity.
+        const std::chrono::year_month_day ymd{std::chrono::year{y}, std::chrono::month{static_cast<unsigned>(mo)},
+                                              std::chrono::day{static_cast<unsigned>(d)}};
+        return TimePoint(std::chrono::sys_days(ymd).time_since_epoch() + std::chrono::hours(h) +
+                                 std::chrono::minutes(mi) + std::chrono::seconds(s));
+    }
     tm.tm_isdst = -1;
-    std::time_t tt = (n == 7) ? timegm(&tm) : mktime(&tm);
-    if (tt == static_cast<std::time_t>(-1)) return std::nullopt;
-    return std::chrono::system_clock::from_time_t(tt);
+    std::tm asked = tm;
+    const std::time_t t = std::mktime(&tm);
+    // A local time skipped by a clock change comes back moved: it does not exist here.
+    std::tm back{};
+    if (!localtime_r(&t, &back) || back.tm_year != asked.tm_year || back.tm_mon != asked.tm_mon ||
+        back.tm_mday != asked.tm_mday || back.tm_hour != asked.tm_hour || back.tm_min != asked.tm_min ||
+        back.tm_sec != asked.tm_sec)
+        return std::nullopt;
+    return std::chrono::system_clock::from_time_t(t);
 }
 
 }  // namespace engine

@@ -21,7 +21,10 @@ public:
     static void Set(TimePoint t);  // pins "now" to t at the current frame time
     static void Reset();           // back to the system clock
     static bool IsSet() { return s_pinned.has_value(); }
-    // Parses "YYYY-MM-DDTHH:MM:SS" with an optional trailing "Z" (UTC) — otherwise local time.
+    // Parses "YYYY-MM-DDTHH:MM:SS" with an optional trailing "Z" (UTC), otherwise local time:
+    // every field at full width, years kMinYear..kMaxYear, and only moments that exist (no Feb 31,
+    // no second 60, no local time skipped by a clock change).
+    static constexpr int kMinYear = 1970, kMaxYear = 2200;
     static std::optional<TimePoint> Parse(const std::string& text);
 
 private:

@@ -1,53 +1,63 @@
 #include "engine/input/Input.h"
 
+#include <climits>
+
+#include "engine/core/Engine.h"
+
 namespace engine {
 
+// Sampled first in the frame, before anything reads the finger.
+Input::State::State() { Engine::AddHook(FramePhase::Input, [] { Input::Sample(); }, INT_MIN); }
+
 Touch Input::GetTouch(int /*index*/) {
+    const State& st = S();
     Touch t;
-    t.position = s_position;
-    t.deltaPosition = s_delta;
-    if (s_down) t.phase = TouchPhase::Began;
-    else if (s_up) t.phase = TouchPhase::Ended;
-    else if (s_moved) t.phase = TouchPhase::Moved;
+    t.position = st.position;
+    t.deltaPosition = st.delta;
+    if (st.down) t.phase = TouchPhase::Began;
+    else if (st.up) t.phase = TouchPhase::Ended;
+    else if (st.moved) t.phase = TouchPhase::Moved;
     else t.phase = TouchPhase::Stationary;
     return t;
 }
 
-void Input::QueuePress(Vector2 pos) { s_queue.push_back({Kind::Press, pos}); }
-void Input::QueueMove(Vector2 pos) { s_queue.push_back({Kind::Move, pos}); }
-void Input::QueueRelease(Vector2 pos) { s_queue.push_back({Kind::Release, pos}); }
-void Input::QueueBack() { s_queue.push_back({Kind::Back, {}}); }
+void Input::QueuePress(Vector2 pos) { S().queue.push_back({Kind::Press, pos}); }
+void Input::QueueMove(Vector2 pos) { S().queue.push_back({Kind::Move, pos}); }
+void Input::QueueRelease(Vector2 pos) { S().queue.push_back({Kind::Release, pos}); }
+void Input::QueueBack() { S().queue.push_back({Kind::Back, {}}); }
 
 void Input::Sample() {
-    Vector2 before = s_position;
-    s_down = s_up = s_back = s_moved = false;
-    for (const Event& e : s_queue) {
+    State& st = S();
+    Vector2 before = st.position;
+    st.down = st.up = st.back = st.moved = false;
+    for (const Event& e : st.queue) {
         switch (e.kind) {
             case Kind::Press:
-                if (!s_held) s_down = true;
-                s_held = true;
-                s_position = e.pos;
+                if (!st.held) st.down = true;
+                st.held = true;
+                st.position = e.pos;
                 break;
             case Kind::Move:
-                s_moved = s_moved || !(e.pos == s_position);
-                s_position = e.pos;
+                st.moved = st.moved || !(e.pos == st.position);
+                st.position = e.pos;
                 break;
             case Kind::Release:
-                if (s_held) s_up = true;
-                s_held = false;
-                s_position = e.pos;
+                if (st.held) st.up = true;
+                st.held = false;
+                st.position = e.pos;
                 break;
-            case Kind::Back: s_back = true; break;
+            case Kind::Back: st.back = true; break;
         }
     }
-    s_queue.clear();
-    s_delta = s_position - before;
+    st.queue.clear();
+    st.delta = st.position - before;
 }
 
 void Input::Reset() {
-    s_queue.clear();
-    s_down = s_held = s_up = s_back = s_moved = false;
-    s_position = s_delta = {};
+    State& st = S();
+    st.queue.clear();
+    st.down = st.held = st.up = st.back = st.moved = false;
+    st.position = st.delta = {};
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Vector2.h"
 
 namespace engine {
@@ -18,18 +19,22 @@ struct Touch {
 // The primary touch (the mouse's left button on the desktop). Window and test harness queue
 // pointer events; they are sampled once at the start of each frame, so a press and a release
 // that arrive in one frame are both seen. Positions are screen pixels with y growing upward.
+// The state belongs to the engine context; it hooks its sampling into the frame's input phase.
 class Input {
 public:
-    static bool GetMouseButtonDown(int button) { return button == 0 && s_down; }
-    static bool GetMouseButton(int button) { return button == 0 && s_held; }
-    static bool GetMouseButtonUp(int button) { return button == 0 && s_up; }
-    static Vector2 mousePosition() { return s_position; }
-    static Vector2 mouseDelta() { return s_delta; }
-    static int touchCount() { return (s_held || s_down || s_up) ? 1 : 0; }
+    static bool GetMouseButtonDown(int button) { return button == 0 && S().down; }
+    static bool GetMouseButton(int button) { return button == 0 && S().held; }
+    static bool GetMouseButtonUp(int button) { return button == 0 && S().up; }
+    static Vector2 mousePosition() { return S().position; }
+    static Vector2 mouseDelta() { return S().delta; }
+    static int touchCount() {
+        const State& s = S();
+        return (s.held || s.down || s.up) ? 1 : 0;
+    }
     static Touch GetTouch(int index);
 
     // Back button / Escape pressed this frame.
-    static bool backPressed() { return s_back; }
+    static bool backPressed() { return S().back; }
 
     // Event sources.
     static void QueuePress(Vector2 pos);
@@ -45,9 +50,13 @@ private:
         Kind kind;
         Vector2 pos;
     };
-    static inline std::vector<Event> s_queue;
-    static inline bool s_down = false, s_held = false, s_up = false, s_back = false, s_moved = false;
-    static inline Vector2 s_position, s_delta;
+    struct State {
+        State();
+        std::vector<Event> queue;
+        bool down = false, held = false, up = false, back = false, moved = false;
+        Vector2 position, delta;
+    };
+    static State& S() { return EngineContext::Current().Get<State>(); }
 };
 
 }  // namespace engine

@@ -10,6 +10,18 @@
 
 namespace engine {
 
+namespace {
+
+// Pixels set in a run's 16 bits, without a library call on targets lacking the instruction.
+inline int Count16(unsigned v) {
+    v = v - ((v >> 1) & 0x5555u);
+    v = (v & 0x3333u) + ((v >> 2) & 0x3333u);
+    v = (v + (v >> 4)) & 0x0F0Fu;
+    return static_cast<int>((v + (v >> 8)) & 0x1Fu);
+}
+
+}  // namespace
+
 ChangeCounter::ChangeCounter(const ChangeCounter& other)
     : Component(other),
       threshold(other.threshold),
@@ -135,11 +147,15 @@ void ChangeCounter::BuildRegion(const PaintableTexture& p) {
         y1 = y0;
     }
     _box = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-    _inside.assign(static_cast<size_t>(_box.width) * _box.height, 0);
+    constexpr int kRun = PaintableTexture::kRunLength;
+    _runX0 = _box.x / kRun;
+    _runsAcross = _box.width > 0 ? (_box.x + _box.width + kRun - 1) / kRun - _runX0 : 0;
+    _inside.assign(static_cast<size_t>(_runsAcross) * _box.height, 0);
     _regionCount = 0;
     for (int y = 0; y < _box.height; ++y) {
         float v = 1.0f - (_box.y + y + 0.5f) / H;
         float mvf = (1.0f - (v - uv.y) / uv.height);
+        uint16_t* row = _inside.data() + static_cast<size_t>(y) * _runsAcross;
         for (int x = 0; x < _box.width; ++x) {
             float u = (_box.x + x + 0.5f) / W;
             float muf = (u - uv.x) / uv.width;
@@ -152,7 +168,8 @@ void ChangeCounter::BuildRegion(const PaintableTexture& p) {
                 in = m[_channel == PaintMask::Channel::Alpha ? 3 : 0] >= 128;
             }
             if (in) {
-                _inside[static_cast<size_t>(y) * _box.width + x] = 1;
+                const int column = _box.x + x;
+                row[column / kRun - _runX0] = static_cast<uint16_t>(row[column / kRun - _runX0] | (1u << (column % kRun)));
                 ++_regionCount;
             }
         }
@@ -174,9 +191,9 @@ void ChangeCounter::Recount() {
     _count = 0;
     if (p->tracking()) {
         for (int y = 0; y < _box.height; ++y) {
-            const uint8_t* in = _inside.data() + static_cast<size_t>(y) * _box.width;
-            for (int x = 0; x < _box.width; ++x)
-                if (in[x]) _count += p->ChangedBit(_box.x + x, _box.y + y);
+            const uint16_t* in = _inside.data() + static_cast<size_t>(y) * _runsAcross;
+            for (int r = 0; r < _runsAcross; ++r)
+                if (in[r]) _count += Count16(p->ChangedRunBits(_box.y + y, _runX0 + r) & in[r]);
         }
     }
     if (_fired && share() < threshold) _fired = false;
@@ -184,13 +201,13 @@ void ChangeCounter::Recount() {
     _checkPending = true;
 }
 
-void ChangeCounter::ApplyFlips(std::span<const int32_t> flips) {
+void ChangeCounter::ApplyRuns(std::span<const uint64_t> fresh) {
     if (_box.width <= 0 || _box.height <= 0) return;
-    for (int32_t f : flips) {
-        int32_t idx = (f > 0 ? f : -f) - 1;
-        int x = (idx & 0x7FFF) - _box.x, y = (idx >> 15) - _box.y;
-        if (x < 0 || y < 0 || x >= _box.width || y >= _box.height) continue;
-        if (_inside[static_cast<size_t>(y) * _box.width + x]) _count += f > 0 ? 1 : -1;
+    for (uint64_t f : fresh) {
+        const int y = PaintableTexture::FreshRow(f) - _box.y, r = PaintableTexture::FreshRunIndex(f) - _runX0;
+        if (static_cast<unsigned>(y) >= static_cast<unsigned>(_box.height) || static_cast<unsigned>(r) >= static_cast<unsigned>(_runsAcross))
+            continue;
+        _count += Count16(PaintableTexture::FreshBits(f) & _inside[static_cast<size_t>(y) * _runsAcross + r]);
     }
 }
 

@@ -60,8 +60,10 @@ public:
 
     // Called by the paintable.
     void Recount();
-    // Pixels that became changed (+) or unchanged (-), as (row << 15) + column + 1.
-    void ApplyFlips(std::span<const int32_t> flips);
+    // Runs of a stamp whose pixels became changed (see PaintableTexture::FreshRow).
+    void ApplyRuns(std::span<const uint64_t> fresh);
+    // Whether CheckThreshold has something to do: a notice to send or one to re-arm.
+    bool NoticeDue() const { return _listening && (share() >= threshold) != _fired; }
     void CheckThreshold();
 
 private:
@@ -76,9 +78,11 @@ private:
     Ref<PaintMask> _regionMask;  // a projected mask whose place on the paintable is the region
     PaintMask::Channel _channel = PaintMask::Channel::Alpha;
 
-    // The region as a byte map over its bounding rectangle in paintable pixels.
+    // The region over its bounding rectangle in paintable pixels, as a bit per pixel laid on the
+    // paintable's aligned runs of 16 (runs _runX0 .. _runX0 + _runsAcross - 1 of each row).
     RectInt _box;
-    std::vector<uint8_t> _inside;
+    int _runX0 = 0, _runsAcross = 0;
+    std::vector<uint16_t> _inside;
     int _regionCount = 0;
     int _count = 0;
     bool _listening = false;

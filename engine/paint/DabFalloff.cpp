@@ -33,12 +33,14 @@ const DabFalloff& DabFalloff::Prepare(float radiusX, float radiusY, float hardne
     float irx = 1.0f / radiusX, iry = 1.0f / radiusY;
     if (_tabled) {
         int w = 2 * _hw + 1, h = 2 * _hh + 1;
-        _table.assign(static_cast<size_t>(w) * h, 0);
+        _stride = w + 2 * kPad;
+        _table.assign(static_cast<size_t>(_stride) * h + kPad, 0);
         for (int j = 0; j < h; ++j) {
             float dy = (j - _hh) * iry;
+            uint8_t* out = _table.data() + static_cast<size_t>(j) * _stride + kPad;
             for (int i = 0; i < w; ++i) {
                 float dx = (i - _hw) * irx;
-                _table[static_cast<size_t>(j) * w + i] = Strength(std::sqrt(dx * dx + dy * dy), hardness, opacity);
+                out[i] = Strength(std::sqrt(dx * dx + dy * dy), hardness, opacity);
             }
         }
         _radial.clear();

@@ -63,12 +63,12 @@ const std::vector<uint8_t>& PaintMask::Plane() const {
         const auto& px = tex->image().pixels;
         const int w = tex->width(), h = tex->height();
         _planeStride = ((w + 63) & ~63) + 64;
-        _plane.assign(static_cast<size_t>(_planeStride) * h, 0);
+        _plane.assign(kFrontPad + static_cast<size_t>(_planeStride) * h, 0);
         size_t offset = channel == Channel::Alpha ? 3 : 0;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 uint8_t v = px[(static_cast<size_t>(y) * w + x) * 4 + offset];
-                _plane[static_cast<size_t>(y) * _planeStride + x] = invert ? static_cast<uint8_t>(255 - v) : v;
+                _plane[kFrontPad + static_cast<size_t>(y) * _planeStride + x] = invert ? static_cast<uint8_t>(255 - v) : v;
             }
     }
     return _plane;
@@ -77,12 +77,29 @@ const std::vector<uint8_t>& PaintMask::Plane() const {
 Rect PaintMask::CoveredRect(const PaintableTexture& p) const {
     if (!projected) return uvRect;
     const PaintSurface* surface = p.surface();
+    const Transform* own = transform();
+    if (!surface || !own || !surface->transform()) return {};
+    // A mask is asked on every stamp and seldom moves: where it lies is kept while neither it,
+    // the surface nor their settings change.
+    Cover key;
+    key.surface = surface;
+    key.surfaceTransform = surface->transform();
+    key.surfaceStamp = key.surfaceTransform->worldStamp();
+    key.shape = surface->ShapeKey();
+    key.mask = own;
+    key.maskStamp = own->worldStamp();
+    key.worldSize = worldSize;
+    if (_cover.valid && _cover.Same(key)) return _cover.rect;
     SurfacePoint sp;
-    if (!surface || !transform() || !surface->Map(transform()->position(), sp) || sp.worldPerUV.x <= 0 ||
-        sp.worldPerUV.y <= 0)
-        return {};
-    float w = worldSize.x / sp.worldPerUV.x, h = worldSize.y / sp.worldPerUV.y;
-    return {sp.uv.x - w * 0.5f, sp.uv.y - h * 0.5f, w, h};
+    Rect r;
+    if (surface->Map(own->position(), sp) && sp.worldPerUV.x > 0 && sp.worldPerUV.y > 0) {
+        float w = worldSize.x / sp.worldPerUV.x, h = worldSize.y / sp.worldPerUV.y;
+        r = {sp.uv.x - w * 0.5f, sp.uv.y - h * 0.5f, w, h};
+    }
+    _cover = key;
+    _cover.rect = r;
+    _cover.valid = true;
+    return r;
 }
 
 namespace {
@@ -120,14 +137,14 @@ bool PaintMask::Resampled(const PaintableTexture& p, Rect r, RectInt dab, Sample
         const int by1 = std::clamp(static_cast<int>(std::ceil((1.0f - r.yMin()) * H)) + 1, 0, H);
         _resampledBox = {bx0, by0, bx1 - bx0, by1 - by0};
         _resampledStride = ((_resampledBox.width + 63) & ~63) + 64;
-        _resampled.assign(static_cast<size_t>(_resampledStride) * std::max(0, _resampledBox.height), 0);
+        _resampled.assign(kFrontPad + static_cast<size_t>(_resampledStride) * std::max(0, _resampledBox.height), 0);
         std::vector<int> columns(static_cast<size_t>(std::max(0, _resampledBox.width)));
         for (int i = 0; i < _resampledBox.width; ++i) columns[static_cast<size_t>(i)] = MaskColumn(bx0 + i, W, r, MW);
         for (int j = 0; j < _resampledBox.height; ++j) {
             const int row = MaskRow(by0 + j, H, r, MH);
             if (row < 0) continue;
-            const uint8_t* src = _plane.data() + static_cast<size_t>(row) * _planeStride;
-            uint8_t* dst = _resampled.data() + static_cast<size_t>(j) * _resampledStride;
+            const uint8_t* src = _plane.data() + kFrontPad + static_cast<size_t>(row) * _planeStride;
+            uint8_t* dst = _resampled.data() + kFrontPad + static_cast<size_t>(j) * _resampledStride;
             for (int i = 0; i < _resampledBox.width; ++i) {
                 const int c = columns[static_cast<size_t>(i)];
                 dst[i] = c < 0 ? 0 : src[c];
@@ -142,7 +159,7 @@ bool PaintMask::Resampled(const PaintableTexture& p, Rect r, RectInt dab, Sample
     }
     const RectInt& b = _resampledBox;
     if (dab.x < b.x || dab.y < b.y || dab.x + dab.width > b.x + b.width || dab.y + dab.height > b.y + b.height) return false;
-    out.plane = _resampled.data();
+    out.plane = _resampled.data() + kFrontPad;
     out.planeWidth = b.width;
     out.planeStride = _resampledStride;
     out.originX = b.x;
@@ -159,7 +176,7 @@ bool PaintMask::Prepare(const PaintableTexture& p, RectInt px, Sampler& out) con
     int W = tex->width(), H = tex->height(), MW = _texture->width(), MH = _texture->height();
     Rect r = CoveredRect(p);
     if (!(r.width > 0 && r.height > 0)) return false;
-    out.plane = plane.data();
+    out.plane = plane.data() + kFrontPad;
     out.planeWidth = MW;
     out.planeStride = _planeStride;
     out.originX = out.originY = 0;
@@ -168,7 +185,7 @@ bool PaintMask::Prepare(const PaintableTexture& p, RectInt px, Sampler& out) con
     out.direct = MW == W && MH == H && r == Rect(0, 0, 1, 1);
     if (out.direct) return true;
     if (Resampled(p, r, px, out)) return true;
-    out.plane = plane.data();
+    out.plane = plane.data() + kFrontPad;
     out.planeWidth = MW;
     out.planeStride = _planeStride;
     out.originX = out.originY = 0;

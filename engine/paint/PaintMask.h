@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -12,6 +13,8 @@
 namespace engine {
 
 class PaintableTexture;
+class PaintSurface;
+class Transform;
 
 // A texture whose shape gates where paint lands: while its object is active, brushes paint on
 // the covered paintables only where the mask's channel is high (softly in between). Outside the
@@ -53,6 +56,7 @@ public:
         std::vector<int> rows;           // mask row per rectangle row, -1 outside
         // Coverage is read straight from the plane: paintable pixel (x, y) at
         // plane[(y - originY) * planeStride + x - originX] (the mask itself, or its resampling).
+        // Each row may be read 16 bytes before its first column and 64 beyond its last.
         bool direct = false;
         int originX = 0, originY = 0;
         int x0 = 0, y0 = 0;
@@ -72,8 +76,29 @@ private:
     const std::vector<uint8_t>& Plane() const;
     Rect CoveredRect(const PaintableTexture& p) const;
 
+    // Where a projected mask lay last, and what that was derived from.
+    struct Cover {
+        const PaintSurface* surface = nullptr;
+        const Transform* surfaceTransform = nullptr;
+        const Transform* mask = nullptr;
+        uint64_t surfaceStamp = 0, maskStamp = 0;
+        std::array<float, 7> shape{};
+        Vector2 worldSize;
+        Rect rect;
+        bool valid = false;
+        bool Same(const Cover& o) const {
+            return surface == o.surface && surfaceTransform == o.surfaceTransform && mask == o.mask &&
+                   surfaceStamp == o.surfaceStamp && maskStamp == o.maskStamp && shape == o.shape &&
+                   worldSize.x == o.worldSize.x && worldSize.y == o.worldSize.y;
+        }
+    };
+    mutable Cover _cover;
+
     std::shared_ptr<Texture2D> _texture;
-    mutable std::vector<uint8_t> _plane;  // rows padded by a cache line: a dab's rows then use distinct cache sets
+    // Planes start after a cache line of padding, and their rows are padded by one: a dab's rows
+    // then use distinct cache sets, and whole runs of 16 can be read around a dab's columns.
+    static constexpr size_t kFrontPad = 64;
+    mutable std::vector<uint8_t> _plane;
     mutable int _planeStride = 0;
     mutable uint64_t _planeVersion = 0;
     mutable const Texture2D* _planeFor = nullptr;

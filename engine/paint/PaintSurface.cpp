@@ -10,13 +10,15 @@ namespace engine {
 bool PaintSurface::Map(Vector3 worldPosition, SurfacePoint& out) const {
     const Transform* t = transform();
     if (!t) return false;
-    Vector3 s = t->lossyScale();
-    s = {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
-    const Matrix4x4 l2w = t->localToWorldMatrix();
-    if (l2w.m != _mappedFor.m) {
-        _mappedFor = l2w;
-        _worldToLocal = l2w.inverse();
+    const uint64_t stamp = t->worldStamp();
+    if (t != _mappedTransform || stamp != _mappedStamp) {
+        _mappedTransform = t;
+        _mappedStamp = stamp;
+        _worldToLocal = t->worldToLocalMatrix();
+        const Vector3 ls = t->lossyScale();
+        _scale = {std::fabs(ls.x), std::fabs(ls.y), std::fabs(ls.z)};
     }
+    const Vector3 s = _scale;
     Vector3 p = _worldToLocal.MultiplyPoint3x4(worldPosition);
     if (shape == Shape::Plane) {
         if (!(size.x > 0 && size.y > 0) || s.x <= 0 || s.z <= 0) return false;

@@ -1,10 +1,15 @@
 #pragma once
+#include <array>
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Matrix4x4.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 
 namespace engine {
+
+class Transform;
 
 // Where a world position falls on a surface.
 struct SurfacePoint {
@@ -37,6 +42,11 @@ public:
         shape = Shape::Cylinder; radius = r; angleMin = fromDeg; angleMax = toDeg; length = len;
     }
 
+    // The shape's settings, to tell whether they changed since something was derived from them.
+    std::array<float, 7> ShapeKey() const {
+        return {static_cast<float>(shape), size.x, size.y, radius, angleMin, angleMax, length};
+    }
+
     // Maps a world position; false for a degenerate surface or a position it cannot map
     // (on the cylinder's axis).
     bool Map(Vector3 worldPosition, SurfacePoint& out) const;
@@ -44,10 +54,12 @@ public:
     Vector3 PointAt(Vector2 uv) const;
 
 private:
-    // The inverse of the placement last mapped through: brushes map every frame and the skin
-    // rarely moves, so the inverse is taken again only when the placement changes.
-    mutable Matrix4x4 _mappedFor;
+    // The placement last mapped through (its inverse and scale): brushes map every frame and
+    // the skin rarely moves, so they are taken again only when the transform's stamp changes.
+    mutable const Transform* _mappedTransform = nullptr;
+    mutable uint64_t _mappedStamp = 0;
     mutable Matrix4x4 _worldToLocal;
+    mutable Vector3 _scale;
 };
 
 }  // namespace engine

@@ -80,31 +80,113 @@ inline unsigned PaintedBits(const uint8_t* alpha) {
     return bits;
 #endif
 }
-// One bit per pixel of 16 (a full run): whether a channel moved more than T from the initial
-// content, with the initial content either one colour or a row of its own.
+// Strengths of a run through one mask's coverage: (s m + 255) / 256.
+inline void MaskedStrengths(const uint8_t* s, const uint8_t* m, uint8_t* out) {
 #if defined(__SSE2__)
-inline unsigned ChangedBits16(const uint32_t* px, const uint32_t* initialRow, uint32_t uniformColour, uint8_t T) {
-    const __m128i t = _mm_set1_epi8(static_cast<char>(T));
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i u = _mm_set1_epi32(static_cast<int>(uniformColour));
-    unsigned bits = 0;
-    for (int q = 0; q < 4; ++q) {
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + 4 * q));
-        const __m128i o = initialRow ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(initialRow + 4 * q)) : u;
-        const __m128i diff = _mm_or_si128(_mm_subs_epu8(c, o), _mm_subs_epu8(o, c));
-        const __m128i over = _mm_subs_epu8(diff, t);  // non-zero bytes moved more than T
-        const __m128i still = _mm_cmpeq_epi32(over, zero);
-        bits |= static_cast<unsigned>(~_mm_movemask_ps(_mm_castsi128_ps(still)) & 0xF) << (4 * q);
-    }
-    return bits;
-}
+    const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(255);
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m));
+    const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero)), round), 8);
+    const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero)), round), 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(lo, hi));
+#else
+    for (int k = 0; k < kRunLen; ++k) out[k] = static_cast<uint8_t>((static_cast<uint16_t>(s[k] * m[k]) + 255u) >> 8);
 #endif
-
+}
 // The bits of a run's pixels that exist (a row's last run may be short).
 inline uint16_t RunBits(int len) { return static_cast<uint16_t>(len >= 16 ? 0xFFFFu : (1u << len) - 1u); }
 
-// Flips name a pixel as (row << kFlipRowShift) + column, plus one.
-constexpr int kFlipRowShift = 15;
+inline uint64_t FreshRun(int y, int run, unsigned bits) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(y)) << 32) | (static_cast<uint64_t>(run) << 16) | (bits & 0xFFFFu);
+}
+
+// The brush blend, c' = (c (256 - a) + brush a) / 256 per channel with a = s + s / 128 for a
+// strength s (0..255), so that full strength lands the brush colour exactly and s = 0 leaves c
+// exact. Plain and tracked stamps share it; the tracked one also compares the blended pixels
+// with the initial content while they are at hand.
+class RunBlend {
+public:
+    RunBlend(uint32_t brush, uint8_t threshold) : _brb(brush & 0x00FF00FFu), _bag((brush >> 8) & 0x00FF00FFu) {
+#if defined(__SSE2__)
+        _b16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(brush)), _mm_setzero_si128());
+        _t = _mm_set1_epi8(static_cast<char>(threshold));
+#endif
+        const uint32_t T = threshold;
+        _k1 = (0x8000u - 257u - T) * 0x00010001u;
+        _k2 = (0x8000u - 256u + T) * 0x00010001u;
+    }
+
+    // A full run of 16 pixels.
+    void Full(Word* px, const uint8_t* alpha) const { Blend16<false>(px, alpha, nullptr, 0); }
+    // A full run, returning one bit per pixel that now differs from its initial content (the
+    // initial row, or one colour when `initial` is null) by more than the threshold.
+    unsigned FullChanged(Word* px, const uint8_t* alpha, const Word* initial, uint32_t uniform) const {
+        return Blend16<true>(px, alpha, initial, uniform);
+    }
+    // The first `len` pixels only.
+    void Partial(Word* px, const uint8_t* alpha, int len) const {
+        for (int i = 0; i < len; ++i) px[i] = One(px[i], alpha[i]);
+    }
+
+private:
+    Word One(uint32_t c, uint8_t s) const {
+        const uint32_t a = s + (s >> 7u), ia = 256u - a;
+        const uint32_t rb = ((((c & 0x00FF00FFu) * ia) + _brb * a) >> 8) & 0x00FF00FFu;
+        const uint32_t ag = ((((c >> 8) & 0x00FF00FFu) * ia) + _bag * a) & 0xFF00FF00u;
+        return rb | ag;
+    }
+
+    template <bool kDetect>
+    unsigned Blend16(Word* px, const uint8_t* alpha, const Word* initial, uint32_t uniform) const {
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i k256 = _mm_set1_epi16(256);
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha));
+        __m128i lo = _mm_unpacklo_epi8(s, zero), hi = _mm_unpackhi_epi8(s, zero);
+        lo = _mm_add_epi16(lo, _mm_srli_epi16(lo, 7));
+        hi = _mm_add_epi16(hi, _mm_srli_epi16(hi, 7));
+        // Each pixel's a over its four channels, two pixels a register.
+        const __m128i p[4] = {_mm_unpacklo_epi16(lo, lo), _mm_unpackhi_epi16(lo, lo), _mm_unpacklo_epi16(hi, hi),
+                              _mm_unpackhi_epi16(hi, hi)};
+        const __m128i u = _mm_set1_epi32(static_cast<int>(uniform));
+        unsigned bits = 0;
+        for (int q = 0; q < 4; ++q) {
+            const __m128i a0 = _mm_unpacklo_epi32(p[q], p[q]), a1 = _mm_unpackhi_epi32(p[q], p[q]);
+            __m128i* at = reinterpret_cast<__m128i*>(px + 4 * q);
+            const __m128i c = _mm_loadu_si128(at);
+            const __m128i c0 = _mm_unpacklo_epi8(c, zero), c1 = _mm_unpackhi_epi8(c, zero);
+            const __m128i r0 = _mm_srli_epi16(
+                _mm_add_epi16(_mm_mullo_epi16(c0, _mm_sub_epi16(k256, a0)), _mm_mullo_epi16(_b16, a0)), 8);
+            const __m128i r1 = _mm_srli_epi16(
+                _mm_add_epi16(_mm_mullo_epi16(c1, _mm_sub_epi16(k256, a1)), _mm_mullo_epi16(_b16, a1)), 8);
+            const __m128i r = _mm_packus_epi16(r0, r1);
+            _mm_storeu_si128(at, r);
+            if constexpr (kDetect) {
+                const __m128i o = initial ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(initial + 4 * q)) : u;
+                const __m128i diff = _mm_or_si128(_mm_subs_epu8(r, o), _mm_subs_epu8(o, r));
+                const __m128i over = _mm_subs_epu8(diff, _t);  // non-zero bytes moved more than T
+                const __m128i still = _mm_cmpeq_epi32(over, zero);
+                bits |= static_cast<unsigned>(~_mm_movemask_ps(_mm_castsi128_ps(still)) & 0xF) << (4 * q);
+            }
+        }
+        return bits;
+#else
+        unsigned bits = 0;
+        for (int k = 0; k < kRunLen; ++k) {
+            px[k] = One(px[k], alpha[k]);
+            if constexpr (kDetect)
+                bits |= static_cast<unsigned>(ChangedFrom(px[k], initial ? initial[k] : uniform, _k1, _k2)) << k;
+        }
+        return bits;
+#endif
+    }
+
+    uint32_t _brb, _bag;
+    uint32_t _k1 = 0, _k2 = 0;
+#if defined(__SSE2__)
+    __m128i _b16, _t;
+#endif
+};
 
 // Where paint goes: this module's folder in the data folder.
 constexpr const char* kFolder = "painted";
@@ -140,7 +222,13 @@ void PaintableTexture::SetChangeThreshold(int levels) {
     RecountAll();
 }
 
-PaintSurface* PaintableTexture::surface() const { return gameObject() ? GetComponent<PaintSurface>() : nullptr; }
+PaintSurface* PaintableTexture::surface() const {
+    // Brushes and masks ask on every stamp: the surface found last is kept while it lives.
+    if (PaintSurface* s = _surface.get(); s && s->gameObject() == gameObject()) return s;
+    PaintSurface* s = gameObject() ? GetComponent<PaintSurface>() : nullptr;
+    _surface = s;
+    return s;
+}
 
 void PaintableTexture::SetContent(const Image& image) {
     if (!_texture) return;
@@ -289,7 +377,7 @@ void PaintableTexture::RemoveCounter(ChangeCounter* counter) {
                     _counters.end());
     if (_counters.empty()) {
         _tracking = false;
-        _flips.clear();
+        _fresh.clear();
         _runs.clear();
         _runs.shrink_to_fit();
     }
@@ -302,23 +390,30 @@ void PaintableTexture::RecountAll() {
 }
 
 void PaintableTexture::Notify() {
-    // Counters and their handlers may come and go during the notice: work on a snapshot (a
-    // reused one, unless a handler's own stamp notifies again inside this one).
-    std::vector<int32_t> flips;
-    flips.swap(_flips);
+    // A handler's own stamp may notify again inside this notice: it collects into a fresh list.
+    std::vector<uint64_t> fresh;
+    fresh.swap(_fresh);
+    // Counting calls no handler, so it walks the counters as they are.
+    bool notice = false;
+    for (size_t i = 0; i < _counters.size(); ++i)
+        if (ChangeCounter* c = _counters[i].get()) {
+            c->ApplyRuns(fresh);
+            notice |= c->NoticeDue();
+        }
+    fresh.clear();
+    if (_fresh.empty()) _fresh.swap(fresh);
+    if (!notice) return;
+    // Counters and their handlers may come and go during the notices: work on a snapshot (a
+    // reused one, unless a handler's own stamp notifies again inside this one). Notices run after
+    // every counter has its new count, so a handler reads consistent shares.
     std::vector<Ref<ChangeCounter>> local;
     std::vector<Ref<ChangeCounter>>& snapshot = _notifying ? local : _notifyScratch;
     snapshot.assign(_counters.begin(), _counters.end());
-    bool outer = !_notifying;
+    const bool outer = !_notifying;
     _notifying = true;
-    for (auto& r : snapshot)
-        if (ChangeCounter* c = r.get()) c->ApplyFlips(flips);
-    // Notices run after every counter has its new count, so a handler reads consistent shares.
     for (auto& r : snapshot)
         if (ChangeCounter* c = r.get()) c->CheckThreshold();
     if (outer) _notifying = false;
-    flips.clear();
-    if (_flips.empty()) _flips.swap(flips);
 }
 
 bool PaintableTexture::Stamp(const PaintDab& dab, std::span<PaintMask* const> masks) {
@@ -350,35 +445,39 @@ bool PaintableTexture::Stamp(const PaintDab& dab, std::span<PaintMask* const> ma
     uint8_t bytes[4] = {ToByte(dab.color.r), ToByte(dab.color.g), ToByte(dab.color.b), ToByte(dab.color.a)};
     uint32_t brush;
     std::memcpy(&brush, bytes, 4);
-    const uint32_t brb = brush & 0x00FF00FFu, bag = (brush >> 8) & 0x00FF00FFu;
 
-    // Alpha per pixel of a row, laid over whole aligned runs with zeros beyond the dab.
+    // The blend and the change tracking both work on aligned runs of 16 pixels of a row, reading
+    // strengths for whole runs: straight from the falloff table (and a direct mask's plane),
+    // both readable around the dab's columns; otherwise from a row laid out here, zero beyond
+    // the dab.
     const int ax0 = xs & ~(kRunLen - 1);
-    const int runSpan = ((xe + kRunLen - 1) & ~(kRunLen - 1)) - ax0;
-    _alpha.assign(static_cast<size_t>(runSpan), 0);
-    uint8_t* alphaRuns = _alpha.data();
-    uint8_t* alphaRow = alphaRuns + (xs - ax0);
+    const bool fromTable = f.tabled() && (samplers.empty() || oneDirectMask);
+    uint8_t* alphaRuns = nullptr;
+    if (!fromTable) {
+        _alpha.assign(static_cast<size_t>(((xe + kRunLen - 1) & ~(kRunLen - 1)) - ax0), 0);
+        alphaRuns = _alpha.data();
+    }
 
     Word* pixels = reinterpret_cast<Word*>(tex->mutableImage().pixels.data());
-    const bool track = _tracking && _initial.pixels.size() == tex->image().pixels.size() && W < (1 << kFlipRowShift) &&
-                       H < (1 << (31 - kFlipRowShift)) && _runs.size() == static_cast<size_t>(_runStride) * H &&
-                       _runsPerRow == ((W + kRunLen - 1) >> kRunShift);
+    const bool track = _tracking && _initial.pixels.size() == tex->image().pixels.size() && _runsPerRow <= 0xFFFF &&
+                       _runs.size() == static_cast<size_t>(_runStride) * H && _runsPerRow == ((W + kRunLen - 1) >> kRunShift);
     const Word* initial = track ? reinterpret_cast<const Word*>(_initial.pixels.data()) : nullptr;
     const int runsPerRow = _runStride;
-    // Without masks or tracking the table row is used as it is.
-    const bool copyRows = track || !samplers.empty() || !f.tabled();
     const uint32_t T = static_cast<uint32_t>(_changeThreshold);
-    const uint32_t k1 = (0x8000u - 257u - T) * 0x00010001u, k2 = (0x8000u - 256u + T) * 0x00010001u;
+    const RunBlend blend(brush, static_cast<uint8_t>(T));
 
-    // Rows are far apart in memory; fetching a few rows ahead hides the misses of each stream.
+    // Rows of a large dab are far apart in memory; fetching a few rows ahead hides the misses of
+    // each stream. A small dab's rows are few and close: the hardware sees them coming.
     constexpr int kAhead = 3;
+    const bool prefetchRows = n >= 64;
     auto prefetch = [](const void* p, size_t bytes) {
         const char* c = static_cast<const char*>(p);
         for (size_t o = 0; o < bytes; o += 64) __builtin_prefetch(c + o, 0, 3);
     };
+    alignas(16) uint8_t masked[kRunLen];
     for (int y = ys; y < ye; ++y) {
         const int dy = y - cy;
-        if (y + kAhead < ye) {
+        if (prefetchRows && y + kAhead < ye) {
             const size_t ahead = static_cast<size_t>(y + kAhead) * W + xs;
             prefetch(pixels + ahead, static_cast<size_t>(n) * 4);
             if (oneDirectMask)
@@ -391,76 +490,78 @@ bool PaintableTexture::Stamp(const PaintDab& dab, std::span<PaintMask* const> ma
             }
         }
         // Strength per pixel (0..255): the falloff, times each mask's coverage (m x a / 255).
-        const uint8_t* alpha = alphaRow;
-        if (f.tabled()) {
-            const uint8_t* __restrict w = f.row(dy) + (xs - (cx - hw));
+        // Column x reads strength[x - strengthOrigin] (and coverage[x - coverageOrigin]).
+        const uint8_t* strength;
+        int strengthOrigin;
+        const uint8_t* coverage = nullptr;
+        int coverageOrigin = 0;
+        if (fromTable) {
+            strength = f.row(dy);
+            strengthOrigin = cx - hw;
             if (oneDirectMask) {
-                const uint8_t* __restrict m = samplers[0].plane + static_cast<size_t>(y - samplers[0].originY) * samplers[0].planeStride +
-                                              (xs - samplers[0].originX);
-                for (int i = 0; i < n; ++i)
-                    alphaRow[i] = static_cast<uint8_t>((static_cast<uint16_t>(w[i] * m[i]) + 255u) >> 8);
-            } else if (copyRows) {
-                std::memcpy(alphaRow, w, static_cast<size_t>(n));
-                for (auto& smp : samplers) smp.Apply(y - ys, n, alphaRow);
-            } else {
-                alpha = w;
+                coverage = samplers[0].plane + static_cast<size_t>(y - samplers[0].originY) * samplers[0].planeStride;
+                coverageOrigin = samplers[0].originX;
             }
         } else {
-            f.Compute(dy, xs - cx, n, alphaRow);
+            uint8_t* alphaRow = alphaRuns + (xs - ax0);
+            if (f.tabled())
+                std::memcpy(alphaRow, f.row(dy) + (xs - (cx - hw)), static_cast<size_t>(n));
+            else
+                f.Compute(dy, xs - cx, n, alphaRow);
             for (auto& smp : samplers) smp.Apply(y - ys, n, alphaRow);
+            strength = alphaRuns;
+            strengthOrigin = ax0;
         }
 
-        // c' = c + (brush - c) * a, two channels per 32-bit lane pair, with a = s + s / 128 so
-        // that full strength lands the brush colour exactly; a = 0 leaves c exact.
-        Word* __restrict px = pixels + static_cast<size_t>(y) * W + xs;
-        for (int i = 0; i < n; ++i) {
-            const uint32_t a = alpha[i] + (alpha[i] >> 7), ia = 256u - a, c = px[i];
-            const uint32_t rb = ((((c & 0x00FF00FFu) * ia) + brb * a) >> 8) & 0x00FF00FFu;
-            const uint32_t ag = ((((c >> 8) & 0x00FF00FFu) * ia) + bag * a) & 0xFF00FF00u;
-            px[i] = rb | ag;
-        }
-        if (!track) continue;
-
-        // Which pixels now differ from the initial content by more than T in some channel.
-        // Changed pixels stay changed until a clear, so a settled run (all its pixels changed)
-        // is skipped without touching its pixels; so are runs that took no paint. A run whose
-        // initial content is one colour compares with that colour, not with the initial copy.
-        Run* __restrict runs = _runs.data() + static_cast<size_t>(y) * runsPerRow;
-        const Word* in = initial + static_cast<size_t>(y) * W;  // the initial row, from column 0
-        const int32_t rowBase = y << kFlipRowShift;
+        // Blends run by run, skipping runs that take no paint. While tracking, the pixels that
+        // now differ from the initial content by more than T in some channel become changed, in
+        // the same pass. Changed pixels stay changed until a clear, so only painted pixels of a
+        // run that were not changed yet are compared; a run whose initial content is one colour
+        // compares with that colour, not with the initial copy.
+        Word* row = pixels + static_cast<size_t>(y) * W;
+        Run* __restrict runs = track ? _runs.data() + static_cast<size_t>(y) * runsPerRow : nullptr;
+        const Word* in = track ? initial + static_cast<size_t>(y) * W : nullptr;  // the initial row
         for (int base = ax0; base < xe; base += kRunLen) {
-            Run& run = runs[base >> kRunShift];
-            const int len = std::min(kRunLen, W - base);
-            const uint16_t all = RunBits(len);
-            // Only pixels that took paint and were not changed yet can become changed.
-            const unsigned candidates = PaintedBits(alphaRuns + (base - ax0)) & ~static_cast<unsigned>(run.changed) & all;
-            if (!candidates) continue;
-            const Word* pr = px + (base - xs);  // the row just blended
-            unsigned bits = 0;
-#if defined(__SSE2__)
-            if (len == kRunLen) {
-                bits = ChangedBits16(pr, run.uniform ? nullptr : in + base, run.initial, static_cast<uint8_t>(T));
-            } else
-#endif
-            if (run.uniform) {
-                const uint32_t o = run.initial;
-                for (int k = 0; k < len; ++k) bits |= static_cast<unsigned>(ChangedFrom(pr[k], o, k1, k2)) << k;
-            } else {
-                const Word* ir = in + base;
-                for (int k = 0; k < len; ++k) bits |= static_cast<unsigned>(ChangedFrom(pr[k], ir[k], k1, k2)) << k;
+            const uint8_t* alpha = strength + (base - strengthOrigin);
+            if (coverage) {
+                MaskedStrengths(alpha, coverage + (base - coverageOrigin), masked);
+                alpha = masked;
             }
-            unsigned fresh = bits & candidates;
+            const unsigned painted = PaintedBits(alpha);
+            if (!painted) continue;
+            Word* px = row + base;
+            const int len = std::min(kRunLen, W - base);
+            unsigned bits = 0;
+            if (len == kRunLen) {
+                if (!track) {
+                    blend.Full(px, alpha);
+                    continue;
+                }
+                Run& run = runs[base >> kRunShift];
+                if (!(painted & ~static_cast<unsigned>(run.changed))) {
+                    blend.Full(px, alpha);
+                    continue;
+                }
+                bits = blend.FullChanged(px, alpha, run.uniform ? nullptr : in + base, run.initial);
+            } else {
+                // The texture's last, short run.
+                blend.Partial(px, alpha, len);
+                if (!track) continue;
+                const Run& run = runs[base >> kRunShift];
+                const uint32_t k1 = (0x8000u - 257u - T) * 0x00010001u, k2 = (0x8000u - 256u + T) * 0x00010001u;
+                for (int k = 0; k < len; ++k)
+                    bits |= static_cast<unsigned>(ChangedFrom(px[k], run.uniform ? run.initial : in[base + k], k1, k2)) << k;
+                bits &= RunBits(len);
+            }
+            Run& run = runs[base >> kRunShift];
+            const unsigned fresh = bits & painted & ~static_cast<unsigned>(run.changed);
             if (!fresh) continue;
             run.changed = static_cast<uint16_t>(run.changed | fresh);
-            while (fresh) {
-                const int k = __builtin_ctz(fresh);
-                fresh &= fresh - 1;
-                _flips.push_back(rowBase + base + k + 1);
-            }
+            _fresh.push_back(FreshRun(y, base >> kRunShift, fresh));
         }
     }
     tex->MarkDirty(rect);
-    if (!_flips.empty()) Notify();
+    if (!_fresh.empty()) Notify();
     return true;
 }
 

@@ -74,6 +74,15 @@ public:
         const Run& r = _runs[static_cast<size_t>(y) * _runStride + (static_cast<unsigned>(x) >> 4)];
         return (r.changed >> (x & 15)) & 1u;
     }
+    // Tracking works on aligned runs of 16 pixels of a row. While tracking: which pixels of run
+    // `run` of row `y` (columns 16 run .. 16 run + 15) count as changed, a bit each.
+    static constexpr int kRunLength = 16;
+    unsigned ChangedRunBits(int y, int run) const { return _runs[static_cast<size_t>(y) * _runStride + run].changed; }
+    // What a stamp tells its counters: the runs in which pixels became changed, as
+    // (row << 32) | (run << 16) | bits.
+    static int FreshRow(uint64_t f) { return static_cast<int>(f >> 32); }
+    static int FreshRunIndex(uint64_t f) { return static_cast<int>((f >> 16) & 0xFFFFu); }
+    static unsigned FreshBits(uint64_t f) { return static_cast<unsigned>(f & 0xFFFFu); }
     void AddCounter(ChangeCounter* counter);
     void RemoveCounter(ChangeCounter* counter);
 
@@ -87,6 +96,7 @@ private:
     void Notify();
 
     std::shared_ptr<Texture2D> _texture;
+    mutable Ref<PaintSurface> _surface;
     Image _initial;
     int _changeThreshold = 24;
     DabFalloff _falloff;
@@ -104,7 +114,7 @@ private:
     std::vector<Run> _runs;
     int _runsPerRow = 0;
     int _runStride = 0;  // runs per row plus a cache line, so that a dab's rows do not share cache sets
-    std::vector<int32_t> _flips;      // pixel index + 1, negative when a pixel went back to unchanged
+    std::vector<uint64_t> _fresh;     // runs whose pixels became changed in the current stamp
     std::vector<Ref<ChangeCounter>> _counters;
     std::vector<Ref<ChangeCounter>> _notifyScratch;
     bool _notifying = false;

@@ -60,11 +60,8 @@ struct AdState {
 };
 
 AdState& S() {
-    PlatformLoop::Ensure();  // so the reset at shutdown runs for this engine too
-    static AdState s;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
+    return PlatformLoop::ServiceState<AdState>([] {
+        // Listeners go before the objects they belong to are torn down.
         PlatformLoop::AddReset([] {
             auto& st = S();
             st.onInit.Clear();
@@ -72,10 +69,8 @@ AdState& S() {
             st.rewardedEvents.Clear();
             st.bannerEvents.Clear();
             st.mrecEvents.Clear();
-            st = AdState{};
         });
-    }
-    return s;
+    });
 }
 
 template <class... A>

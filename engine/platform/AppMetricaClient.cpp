@@ -15,17 +15,9 @@ struct MetricaState {
 };
 
 MetricaState& S() {
-    PlatformLoop::Ensure();  // so the reset at shutdown runs for this engine too
-    static MetricaState s;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        PlatformLoop::AddReset([] {
-            S() = MetricaState{};
-            AppMetricaClient::journal().Close();
-        });
-    }
-    return s;
+    return PlatformLoop::ServiceState<MetricaState>([] {
+        PlatformLoop::AddReset([] { AppMetricaClient::journal().Close(); });
+    });
 }
 
 }  // namespace

@@ -21,18 +21,12 @@ struct FlyerState {
 };
 
 FlyerState& S() {
-    PlatformLoop::Ensure();  // so the reset at shutdown runs for this engine too
-    static FlyerState s;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
+    return PlatformLoop::ServiceState<FlyerState>([] {
         PlatformLoop::AddReset([] {
             S().onConversion.Clear();
-            S() = FlyerState{};
             AppsFlyerClient::journal().Close();
         });
-    }
-    return s;
+    });
 }
 
 }  // namespace

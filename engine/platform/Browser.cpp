@@ -12,16 +12,11 @@ namespace engine {
 
 namespace {
 
-std::vector<std::string>& OpenedList() {
-    PlatformLoop::Ensure();  // so the reset at shutdown runs for this engine too
-    static std::vector<std::string> list;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        PlatformLoop::AddReset([] { OpenedList().clear(); });
-    }
-    return list;
-}
+struct BrowserState {
+    std::vector<std::string> list;
+};
+
+std::vector<std::string>& OpenedList() { return PlatformLoop::ServiceState<BrowserState>().list; }
 
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
     if (s.size() < prefix.size()) return false;

@@ -49,17 +49,7 @@ struct ConnectivityState {
 
 void Tick();
 
-ConnectivityState& S() {
-    PlatformLoop::Ensure();  // so the reset at shutdown runs for this engine too
-    static ConnectivityState s;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        PlatformLoop::AddTicker(Tick);
-        PlatformLoop::AddReset([] { S() = ConnectivityState{}; });
-    }
-    return s;
-}
+ConnectivityState& S() { return PlatformLoop::ServiceState<ConnectivityState>([] { PlatformLoop::AddTicker(Tick); }); }
 
 void Finish(const OwnedCallback<bool>& answer, bool online) {
     S().last = online;

@@ -14,17 +14,9 @@ struct FirebaseState {
 };
 
 FirebaseState& S() {
-    PlatformLoop::Ensure();  // so the reset at shutdown runs for this engine too
-    static FirebaseState s;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        PlatformLoop::AddReset([] {
-            S() = FirebaseState{};
-            FirebaseAnalyticsClient::journal().Close();
-        });
-    }
-    return s;
+    return PlatformLoop::ServiceState<FirebaseState>([] {
+        PlatformLoop::AddReset([] { FirebaseAnalyticsClient::journal().Close(); });
+    });
 }
 
 }  // namespace

@@ -21,16 +21,7 @@ struct GalleryState {
     std::vector<fs::path> saved;
 };
 
-GalleryState& S() {
-    PlatformLoop::Ensure();  // so the reset at shutdown runs for this engine too
-    static GalleryState s;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        PlatformLoop::AddReset([] { S() = GalleryState{}; });
-    }
-    return s;
-}
+GalleryState& S() { return PlatformLoop::ServiceState<GalleryState>(); }
 
 // One plain component: no separators, not "." or "..", no control characters.
 bool PlainName(std::string_view name) {

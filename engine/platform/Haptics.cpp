@@ -76,17 +76,7 @@ struct HapticState {
 };
 
 HapticState& S() {
-    PlatformLoop::Ensure();  // so the reset at shutdown runs for this engine too
-    static HapticState s;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        PlatformLoop::AddReset([] {
-            S().rumble.Close();
-            S() = HapticState{};
-        });
-    }
-    return s;
+    return PlatformLoop::ServiceState<HapticState>([] { PlatformLoop::AddReset([] { S().rumble.Close(); }); });
 }
 
 float Unit(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }

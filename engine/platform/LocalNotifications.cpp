@@ -36,18 +36,10 @@ struct NotificationState {
 void Tick();
 
 NotificationState& Raw() {
-    PlatformLoop::Ensure();  // so the reset at shutdown runs for this engine too
-    static NotificationState s;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
+    return PlatformLoop::ServiceState<NotificationState>([] {
         PlatformLoop::AddTicker(Tick);
-        PlatformLoop::AddReset([] {
-            Raw().onDelivered.Clear();
-            Raw() = NotificationState{};
-        });
-    }
-    return s;
+        PlatformLoop::AddReset([] { Raw().onDelivered.Clear(); });
+    });
 }
 
 const char* PermissionName(NotificationPermission p) {

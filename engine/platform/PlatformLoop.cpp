@@ -16,18 +16,22 @@ struct Task {
     std::function<void()> fn;
 };
 
+void RunDue();
+void ResetAll();
+
 struct LoopState {
     std::vector<Task> tasks;
     PlatformLoop::TaskId nextId = 1;
-    uint64_t hookedGeneration = 0;
     std::vector<std::function<void()>> tickers;
     std::vector<std::function<void()>> resets;
+
+    LoopState() {
+        Engine::AddHook(FramePhase::Update, RunDue, 100);
+        Engine::OnShutdown(ResetAll);
+    }
 };
 
-LoopState& L() {
-    static LoopState s;
-    return s;
-}
+LoopState& L() { return EngineContext::Current().Get<LoopState>(); }
 
 void RunDue() {
     auto& l = L();
@@ -58,13 +62,7 @@ void ResetAll() {
 
 }  // namespace
 
-void PlatformLoop::Ensure() {
-    auto& l = L();
-    if (!Engine::IsInitialized() || l.hookedGeneration == Engine::generation()) return;
-    l.hookedGeneration = Engine::generation();
-    Engine::AddHook(FramePhase::Update, RunDue, 100);
-    Engine::OnShutdown(ResetAll);
-}
+void PlatformLoop::Ensure() { L(); }
 
 double PlatformLoop::Now() { return Time::realtimeSinceStartup(); }
 

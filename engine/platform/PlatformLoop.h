@@ -2,12 +2,14 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
 
 // Delivers the platform services' asynchronous answers on the main thread, in the Update phase
-// of the frame, timed by unscaled game time (so fixed-step runs repeat exactly). It hooks into
-// the engine lazily after each Init and, at engine shutdown, drops pending work and resets every
-// service that registered a reset.
+// of the frame, timed by unscaled game time (so fixed-step runs repeat exactly). Its state and
+// every service's live in the engine context: made on first use, hooked into that engine, and
+// gone when it shuts down (pending work dropped, registered resets run first).
 class PlatformLoop {
 public:
     using TaskId = uint64_t;
@@ -21,13 +23,25 @@ public:
     static double SecondsUntil(TaskId id);
 
     // Called every frame hook pass (services that poll: notification times, worker results).
-    // Registered once for the life of the process.
+    // Registered for the current engine context.
     static void AddTicker(std::function<void()> fn);
-    // Called at every engine shutdown, after pending tasks are dropped.
+    // Called at the current engine's shutdown, after pending tasks are dropped.
     static void AddReset(std::function<void()> fn);
 
-    // Makes sure the frame hook is installed for the current engine generation.
+    // Makes sure the frame hook is installed for the current engine context.
     static void Ensure();
+
+    // A service's state in the engine context; `onMade` runs when a context makes it (to add
+    // the service's ticker or reset).
+    template <class T>
+    static T& ServiceState(void (*onMade)() = nullptr) {
+        auto& ctx = EngineContext::Current();
+        if (T* s = ctx.Find<T>()) [[likely]] return *s;
+        Ensure();
+        T& s = ctx.Get<T>();
+        if (onMade) onMade();
+        return s;
+    }
     static double Now();
     static size_t PendingCount();
 };

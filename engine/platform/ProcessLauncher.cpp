@@ -26,15 +26,12 @@ struct LauncherState {
     std::vector<pid_t> children;
     std::set<std::string> reportedMissing;
     bool recordOnly = false;
-    bool registered = false;
     ProcessLauncher::Spawner spawner;  // tests: stands in for starting a process
 };
 
-LauncherState& S() {
-    PlatformLoop::Ensure();  // so the reset at shutdown runs for this engine too
-    static LauncherState s;
-    return s;
-}
+void Reap();
+
+LauncherState& S() { return PlatformLoop::ServiceState<LauncherState>([] { PlatformLoop::AddTicker(Reap); }); }
 
 void Reap() {
     auto& c = S().children;
@@ -45,19 +42,7 @@ void Reap() {
     });
 }
 
-void Register() {
-    auto& s = S();
-    if (s.registered) return;
-    s.registered = true;
-    PlatformLoop::AddTicker(Reap);
-    PlatformLoop::AddReset([] {
-        auto& st = S();
-        st.history.clear();
-        st.reportedMissing.clear();
-        st.recordOnly = false;
-        st.spawner = nullptr;
-    });
-}
+void Register() { S(); }
 
 }  // namespace
 

@@ -10,16 +10,11 @@ namespace engine {
 
 namespace {
 
-std::vector<ShareSheet::Request>& HistoryList() {
-    PlatformLoop::Ensure();  // so the reset at shutdown runs for this engine too
-    static std::vector<ShareSheet::Request> list;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        PlatformLoop::AddReset([] { HistoryList().clear(); });
-    }
-    return list;
-}
+struct ShareState {
+    std::vector<ShareSheet::Request> list;
+};
+
+std::vector<ShareSheet::Request>& HistoryList() { return PlatformLoop::ServiceState<ShareState>().list; }
 
 }  // namespace
 

@@ -18,16 +18,7 @@ struct ReviewState {
     uint64_t nextTicket = 1;
 };
 
-ReviewState& S() {
-    PlatformLoop::Ensure();  // so the reset at shutdown runs for this engine too
-    static ReviewState s;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        PlatformLoop::AddReset([] { S() = ReviewState{}; });
-    }
-    return s;
-}
+ReviewState& S() { return PlatformLoop::ServiceState<ReviewState>(); }
 
 }  // namespace
 

@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
@@ -18,14 +20,33 @@ namespace {
 // The file names the application it belongs to: "<name>-prefs".
 std::string Format() { return Application::name() + "-prefs"; }
 
+// The store of one engine run. It hooks its saves into the engine: when the app is paused, at
+// quit while the scenes still stand, and a last one once everything else has shut down.
 struct PrefsState {
     std::map<std::string, PlayerPrefs::Value> values;
     std::filesystem::path file;
     bool dirty = false;
+    bool opened = false;  // the data folder's file has been read (or another was opened)
+
+    PrefsState() {
+        auto saveIfChanged = [] {
+            if (PlayerPrefs::dirty()) PlayerPrefs::Save();
+        };
+        Engine::AddHook(FramePhase::Pause, saveIfChanged);
+        Engine::AddHook(FramePhase::Quit, saveIfChanged);
+        Engine::AddHook(FramePhase::Closing, [] { PlayerPrefs::Close(); }, 1000000);
+    }
 };
 
+PrefsState& Raw() { return EngineContext::Current().Get<PrefsState>(); }
+
+// The store, read from the data folder's "prefs.json" on first use in a running engine.
 PrefsState& P() {
-    static PrefsState s;
+    auto& s = Raw();
+    if (!s.opened && Engine::IsInitialized()) {
+        s.opened = true;
+        PlayerPrefs::Open(Application::persistentDataPath() / "prefs.json");
+    }
     return s;
 }
 
@@ -109,8 +130,11 @@ ParseResult ParseFile(const std::string& text, std::map<std::string, PlayerPrefs
 
 }  // namespace
 
+void PlayerPrefs::Load() { P(); }
+
 void PlayerPrefs::Open(const std::filesystem::path& file) {
-    auto& s = P();
+    auto& s = Raw();
+    s.opened = true;
     s.values.clear();
     s.file = file;
     s.dirty = false;
@@ -155,7 +179,7 @@ void PlayerPrefs::Open(const std::filesystem::path& file) {
 }
 
 void PlayerPrefs::Close() {
-    auto& s = P();
+    auto& s = Raw();
     if (s.dirty) Save();
     s.values.clear();
     s.file.clear();

@@ -34,6 +34,10 @@ public:
 
     static const std::map<std::string, Value>& All();
 
+    // The store of a running engine is "prefs.json" in the data folder, read on first use;
+    // Load reads it now (a start-up that wants its log lines at once).
+    static void Load();
+
     // Engine internals.
     static void Open(const std::filesystem::path& file);
     static void Close();  // saves when changed, then forgets

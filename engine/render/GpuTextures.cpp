@@ -18,6 +18,15 @@ unsigned Solid(uint32_t rgba) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     return id;
 }
+// True when no texel of the rectangle has an alpha below 255.
+bool OpaqueRect(const Image& img, int x, int y, int w, int h) {
+    for (int r = y; r < y + h; ++r) {
+        const uint8_t* p = img.at(x, r);
+        for (int i = 0; i < w; ++i)
+            if (p[i * 4 + 3] != 255) return false;
+    }
+    return true;
+}
 }  // namespace
 
 GpuTextures::GpuTextures() : _white(Solid(0xFFFFFFFFu)), _magenta(Solid(0xFFFF00FFu)) {
@@ -31,6 +40,12 @@ GpuTextures::~GpuTextures() {
 }
 
 unsigned GpuTextures::Get(const std::shared_ptr<Texture2D>& texture) {
+    bool opaque;
+    return Get(texture, opaque);
+}
+
+unsigned GpuTextures::Get(const std::shared_ptr<Texture2D>& texture, bool& opaque) {
+    opaque = true;
     Texture2D* t = texture.get();
     if (!t) return _white;
     const Image& img = t->image();
@@ -52,6 +67,8 @@ unsigned GpuTextures::Get(const std::shared_ptr<Texture2D>& texture) {
         e.width = img.width;
         e.height = img.height;
         e.version = t->version();
+        e.opaque = OpaqueRect(img, 0, 0, img.width, img.height);
+        opaque = e.opaque;
         t->TakeDirty();
         _uploaded += img.pixels.size();
         return e.id;
@@ -68,9 +85,14 @@ unsigned GpuTextures::Get(const std::shared_ptr<Texture2D>& texture) {
             glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE,
                             img.at(r.x, r.y));
             _uploaded += static_cast<size_t>(r.width) * r.height * 4;
+            // A translucent texel written makes the texture translucent; opaque writes over a
+            // translucent texture leave it so until it is uploaded whole again (drawn blended,
+            // which still looks right).
+            if (e.opaque) e.opaque = OpaqueRect(img, r.x, r.y, r.width, r.height);
         }
         e.version = t->version();
     }
+    opaque = e.opaque;
     return e.id;
 }
 

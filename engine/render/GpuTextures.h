@@ -18,6 +18,9 @@ public:
 
     // The texture id to bind; null or unknown textures get white, broken ones magenta.
     unsigned Get(const std::shared_ptr<Texture2D>& texture);
+    // As Get, and tells whether every texel of the texture is fully opaque (a surface drawn
+    // with it needs no blending). Null textures (white) are opaque, broken ones (magenta) too.
+    unsigned Get(const std::shared_ptr<Texture2D>& texture, bool& opaque);
     unsigned white() const { return _white; }
     unsigned magenta() const { return _magenta; }
     void Collect();
@@ -30,6 +33,7 @@ private:
         unsigned id = 0;
         int width = 0, height = 0;
         uint64_t version = 0;
+        bool opaque = true;  // no texel below full alpha (kept up to date with each upload)
     };
     std::unordered_map<Texture2D*, Entry> _entries;
     unsigned _white = 0, _magenta = 0;

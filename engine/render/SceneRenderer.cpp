@@ -22,6 +22,40 @@
 
 namespace engine {
 
+namespace {
+
+float Determinant(const Matrix4x4& a) {
+    auto d3 = [&](int c0, int c1, int c2, int r0, int r1, int r2) {
+        return a(r0, c0) * (a(r1, c1) * a(r2, c2) - a(r1, c2) * a(r2, c1)) -
+               a(r0, c1) * (a(r1, c0) * a(r2, c2) - a(r1, c2) * a(r2, c0)) +
+               a(r0, c2) * (a(r1, c0) * a(r2, c1) - a(r1, c1) * a(r2, c0));
+    };
+    return a(0, 0) * d3(1, 2, 3, 1, 2, 3) - a(0, 1) * d3(0, 2, 3, 1, 2, 3) + a(0, 2) * d3(0, 1, 3, 1, 2, 3) -
+           a(0, 3) * d3(0, 1, 2, 1, 2, 3);
+}
+
+// False when the box (in the space `mvp` maps to clip space) lies wholly outside one side of
+// the view volume.
+bool InFrustum(const Matrix4x4& mvp, Vector3 lo, Vector3 hi) {
+    int outside[6] = {0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 p{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
+        float c[4];
+        for (int r = 0; r < 4; ++r) c[r] = mvp(r, 0) * p.x + mvp(r, 1) * p.y + mvp(r, 2) * p.z + mvp(r, 3);
+        outside[0] += c[0] < -c[3];
+        outside[1] += c[0] > c[3];
+        outside[2] += c[1] < -c[3];
+        outside[3] += c[1] > c[3];
+        outside[4] += c[2] < -c[3];
+        outside[5] += c[2] > c[3];
+    }
+    for (int n : outside)
+        if (n == 8) return false;
+    return true;
+}
+
+}  // namespace
+
 SceneRenderer::SceneRenderer(const char* header, GpuTextures& textures)
     : _textures(textures),
       _lit(header, shaders::kLitVertex, shaders::kLitFragment, "lit"),
@@ -109,34 +143,75 @@ void SceneRenderer::DrawCamera(Camera& cam, const Drawables& d, int width, int h
         glUniform3f(_lit.Uniform("uAmbient"), 0.5f, 0.47f, 0.47f);
         glUniform1i(_lit.Uniform("uTexture"), 0);
         const int uModel = _lit.Uniform("uModel"), uColor = _lit.Uniform("uColor"), uUv = _lit.Uniform("uUvTransform");
-        auto draw = [&](const Mesh& mesh, const std::shared_ptr<Mesh>& owner, Renderer& r, const Matrix4x4& model) {
+        // Everything in view, in scene order: opaque surfaces first (no blending), then the
+        // translucent ones over them, each group keeping its order (coplanar layers such as a
+        // painted patch over the body rely on it).
+        struct MeshDraw {
+            const GpuMeshes::Buffers* b;
+            Matrix4x4 model;
+            Material* m;
+            bool cull;
+            bool frontCcw;
+        };
+        std::vector<MeshDraw> opaque, blended;
+        auto add = [&](const Mesh& mesh, const std::shared_ptr<Mesh>& owner, Renderer& r, const Matrix4x4& model) {
             const GpuMeshes::Buffers* b = _meshes.Get(mesh, owner);
             if (!b) return;
-            const std::shared_ptr<Material>& mat = r.sharedMaterial();
-            Material* m = r.hasInstanceMaterial() ? r.material() : mat.get();
-            Color col = m ? m->color() : Color::white();
-            std::shared_ptr<Texture2D> tex = m ? m->mainTexture() : nullptr;
-            Vector2 sc = m ? m->mainTextureScale : Vector2{1, 1}, of = m ? m->mainTextureOffset : Vector2{};
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, _textures.Get(tex));
-            glUniformMatrix4fv(uModel, 1, GL_FALSE, model.m.data());
-            glUniform4f(uColor, col.r, col.g, col.b, col.a);
-            glUniform4f(uUv, sc.x, -sc.y, of.x, 1.0f - of.y);  // images are stored top row first
-            glBindVertexArray(b->vao);
-            glDrawElements(GL_TRIANGLES, b->indexCount, GL_UNSIGNED_INT, nullptr);
-            ++_drawCalls;
+            const Matrix4x4 mvp = vp * model;
+            if (!InFrustum(mvp, b->boundsMin, b->boundsMax)) return;
+            Material* m = r.hasInstanceMaterial() ? r.material() : r.sharedMaterial().get();
+            bool texOpaque = true;
+            if (m) _textures.Get(m->mainTexture(), texOpaque);
+            const bool see = !m || (m->color().a >= 0.999f && texOpaque && m->renderQueue < 2500);
+            // A closed surface never shows its inside: its back faces are culled. The winding that
+            // faces the viewer follows from the mesh's own orientation and the sign of its whole
+            // transform (a plain GL projection has a negative determinant; a mirroring scale
+            // flips it again).
+            const bool flips = Determinant(mvp) < 0;
+            MeshDraw d{b, model, m, b->closed, (b->outward > 0) == flips};
+            (see ? opaque : blended).push_back(d);
         };
         for (MeshRenderer* r : d.meshes) {
             auto* f = r->GetComponent<MeshFilter>();
             if (!f || !f->sharedMesh) continue;
-            draw(*f->sharedMesh, f->sharedMesh, *r, r->transform()->localToWorldMatrix());
+            add(*f->sharedMesh, f->sharedMesh, *r, r->transform()->localToWorldMatrix());
         }
         for (SkinnedMeshRenderer* r : d.skinned) {
             if (!r->sharedMesh) continue;
             // The baked mesh is in the renderer's own space, bones applied.
             const Mesh& baked = r->bones.empty() ? *r->sharedMesh : r->skinnedMesh();
-            draw(baked, r->bones.empty() ? r->sharedMesh : nullptr, *r, r->transform()->localToWorldMatrix());
+            add(baked, r->bones.empty() ? r->sharedMesh : nullptr, *r, r->transform()->localToWorldMatrix());
         }
+        bool culling = false, blending = true;
+        auto draw = [&](const MeshDraw& d, bool blend) {
+            if (blend != blending) {
+                blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+                blending = blend;
+            }
+            if (d.cull != culling) {
+                d.cull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+                culling = d.cull;
+            }
+            if (d.cull) glFrontFace(d.frontCcw ? GL_CCW : GL_CW);
+            Material* m = d.m;
+            Color col = m ? m->color() : Color::white();
+            std::shared_ptr<Texture2D> tex = m ? m->mainTexture() : nullptr;
+            Vector2 sc = m ? m->mainTextureScale : Vector2{1, 1}, of = m ? m->mainTextureOffset : Vector2{};
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, _textures.Get(tex));
+            glUniformMatrix4fv(uModel, 1, GL_FALSE, d.model.m.data());
+            glUniform4f(uColor, col.r, col.g, col.b, col.a);
+            glUniform4f(uUv, sc.x, -sc.y, of.x, 1.0f - of.y);  // images are stored top row first
+            glBindVertexArray(d.b->vao);
+            glDrawElements(GL_TRIANGLES, d.b->indexCount, GL_UNSIGNED_INT, nullptr);
+            ++_drawCalls;
+        };
+        glCullFace(GL_BACK);
+        for (const MeshDraw& m : opaque) draw(m, false);
+        for (const MeshDraw& m : blended) draw(m, true);
+        glDisable(GL_CULL_FACE);
+        glFrontFace(GL_CCW);
+        glEnable(GL_BLEND);
         glBindVertexArray(0);
     }
 

@@ -2,7 +2,9 @@
 
 namespace engine::shaders {
 
-// Lit meshes: one directional light plus ambient, main texture times colour.
+// Lit meshes: one directional light plus ambient, main texture times colour. The light is
+// worked out per vertex: flat faces get exactly the per-pixel result and the figure's dense
+// meshes look the same, while the software rasteriser shades each pixel far more cheaply.
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -10,32 +12,32 @@ layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform vec4 uUvTransform;
-out vec3 vNormal;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec3 vLight;
 out vec2 vUv;
 void main() {
-    vNormal = mat3(uModel) * aNormal;
+    vec3 n = normalize(mat3(uModel) * aNormal);
+    // Soft key light wrapped round the form, a cool sky and warm floor bounce for the shadow side.
+    float wrap = clamp((dot(n, -uLightDirection) + 0.35) / 1.35, 0.0, 1.0);
+    float sky = 0.5 + 0.5 * n.y;
+    vec3 ambient = uAmbient * mix(vec3(0.82, 0.74, 0.7), vec3(1.08, 1.06, 1.12), sky);
+    vLight = ambient + uLightColor * wrap * wrap;
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
     gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
 }
 )";
 
 inline constexpr const char* kLitFragment = R"(
-in vec3 vNormal;
+in vec3 vLight;
 in vec2 vUv;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 out vec4 fragColor;
 void main() {
     vec4 base = texture(uTexture, vUv) * uColor;
-    vec3 n = normalize(vNormal);
-    // Soft key light wrapped round the form, a cool sky and warm floor bounce for the shadow side.
-    float wrap = clamp((dot(n, -uLightDirection) + 0.35) / 1.35, 0.0, 1.0);
-    float sky = 0.5 + 0.5 * n.y;
-    vec3 ambient = uAmbient * mix(vec3(0.82, 0.74, 0.7), vec3(1.08, 1.06, 1.12), sky);
-    fragColor = vec4(base.rgb * (ambient + uLightColor * wrap * wrap), base.a);
+    fragColor = vec4(base.rgb * vLight, base.a);
 }
 )";
 

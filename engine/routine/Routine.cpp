@@ -3,12 +3,64 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/routine/Wait.h"
 
 namespace engine {
+
+// The runner's state in the engine context; made with the first routine, when it hooks the
+// runner into the frame phases and the life cycle.
+struct RoutineRunner::State {
+    // The innermost routine of every started one, in start order: the pass reads nothing else
+    // before resuming.
+    std::vector<Routine::Handle> leaves;
+    size_t done = 0;   // listed routines marked done, not yet freed
+    int depth = 0;     // > 0 while routines are being resumed
+    uint64_t nextId = 1;
+    bool inEndOfFrame = false;
+    // Routines started in the current frame sit at the end of the list and wait for the next.
+    size_t startedThisFrame = 0;
+    uint64_t startFrame = 0;
+
+    State() {
+        // First in their phases: routines resume right after Update, end-of-frame waits first
+        // at the frame's end.
+        Engine::AddHook(FramePhase::Routines, [] { RoutineRunner::ResumeFrame(); }, -1000000);
+        Engine::AddHook(FramePhase::EndOfFrame, [] { RoutineRunner::ResumeEndOfFrame(); }, -1000000);
+        Engine::AddHook(FramePhase::Shutdown, [] { RoutineRunner::Clear(); }, -1000000);
+        Engine::AddStopListener([](const Component* c) { RoutineRunner::StopAll(c); });
+    }
+    ~State() {
+        // Frames still listed when the context goes are freed with it.
+        for (auto& leaf : leaves) leaf.promise().state->done = true;
+        auto dead = std::move(leaves);
+        for (auto& h : dead) h.promise().state->root.destroy();
+    }
+};
+
+RoutineRunner::State& RoutineRunner::S() { return EngineContext::Current().Get<State>(); }
+
+void RoutineRunner::SetLeaf(Routine::State& s, Routine::Handle leaf) {
+    s.leaf = leaf;
+    auto& leaves = S().leaves;
+    if (s.slot < leaves.size()) leaves[s.slot] = leaf;
+}
+
+bool RoutineRunner::InEndOfFrame() { return S().inEndOfFrame; }
+
+RoutineHandle Component::StartCoroutine(Routine routine) {
+    // Same answer as the engines we stand in for: an inactive object cannot run routines.
+    if (!CanRunRoutines()) return {};
+    return RoutineRunner::Start(this, std::move(routine));
+}
+
+void Component::StopCoroutine(RoutineHandle handle) { RoutineRunner::Stop(handle); }
+void Component::StopAllCoroutines() { RoutineRunner::StopAll(this); }
 
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     auto& p = h.promise();
@@ -48,7 +100,7 @@ void WaitEndOfFrameAwaiter::await_suspend(Routine::Handle h) const noexcept {
     w.kind = WaitKind::EndOfFrame;
     // Awaited during the end-of-frame pass itself: wait for the next frame's end. Counting the
     // frame to resume at (not the one before) keeps frame 0 from wrapping below zero.
-    w.endFrame = RoutineRunner::s_inEndOfFrame ? Time::frameCount() + 1 : Time::frameCount();
+    w.endFrame = RoutineRunner::InEndOfFrame() ? Time::frameCount() + 1 : Time::frameCount();
 }
 
 namespace {
@@ -67,119 +119,131 @@ inline bool Ready(const WaitState& w, double now, double real) {
 }  // namespace
 
 void RoutineRunner::MarkDone(Routine::State& s) {
+    auto& st = S();
     if (s.done) return;
     s.done = true;
     if (s.leaf) s.leaf.promise().wait.kind = WaitKind::Done;
-    ++s_done;
+    ++st.done;
 }
 
 RoutineHandle RoutineRunner::Start(Component* owner, Routine routine) {
+    auto& st = S();
     if (!routine.valid() || routine.done()) return {};
     Routine::Handle root = routine.release();
     Routine::State& s = root.promise().own;
-    s.id = s_nextId++;
+    s.id = st.nextId++;
     s.root = root;
     s.leaf = root;
     s.owner = owner;
-    s.slot = static_cast<uint32_t>(s_leaves.size());
+    s.slot = static_cast<uint32_t>(st.leaves.size());
     root.promise().state = &s;
     RoutineHandle handle{s.id};
     // Listed before it first runs, so stopping it from inside its first steps finds it.
-    s_leaves.push_back(root);
-    if (s_startFrame != Time::frameCount()) {
-        s_startFrame = Time::frameCount();
-        s_startedThisFrame = 0;
+    st.leaves.push_back(root);
+    if (st.startFrame != Time::frameCount()) {
+        st.startFrame = Time::frameCount();
+        st.startedThisFrame = 0;
     }
-    ++s_startedThisFrame;
-    ++s_depth;
+    ++st.startedThisFrame;
+    ++st.depth;
     root.resume();  // runs at once up to its first wait
-    --s_depth;
-    if (s_depth == 0) Sweep();
+    --st.depth;
+    if (st.depth == 0) Sweep();
     return handle;
 }
 
 void RoutineRunner::Stop(RoutineHandle handle) {
+    auto& st = S();
     if (handle.id == 0) return;
-    for (auto& leaf : s_leaves) {
+    for (auto& leaf : st.leaves) {
         Routine::State& s = *leaf.promise().state;
         if (s.id != handle.id) continue;
         MarkDone(s);
-        if (s_depth == 0) Sweep();  // nothing runs: free it now
+        if (st.depth == 0) Sweep();  // nothing runs: free it now
         return;
     }
 }
 
 void RoutineRunner::StopAll(const Component* owner) {
+    auto& st = S();
     if (!owner) return;
-    for (auto& leaf : s_leaves)
+    for (auto& leaf : st.leaves)
         if (leaf.promise().state->owner == owner) MarkDone(*leaf.promise().state);
-    if (s_depth == 0) Sweep();
+    if (st.depth == 0) Sweep();
 }
 
 bool RoutineRunner::IsRunning(RoutineHandle handle) {
+    auto& st = S();
     if (handle.id == 0) return false;
-    for (auto& leaf : s_leaves)
+    for (auto& leaf : st.leaves)
         if (leaf.promise().state->id == handle.id) return !leaf.promise().state->done;
     return false;
 }
 
-size_t RoutineRunner::Count() { return s_leaves.size() - s_done; }
+size_t RoutineRunner::Count() {
+    auto& st = S();
+    return st.leaves.size() - st.done;
+}
 
 void RoutineRunner::ResumeFrame() {
+    auto& st = S();
     const double now = Time::timeAsDouble();
     const double real = Time::realtimeSinceStartup();
-    const size_t fresh = s_startFrame == Time::frameCount() ? s_startedThisFrame : 0;
-    ++s_depth;
+    const size_t fresh = st.startFrame == Time::frameCount() ? st.startedThisFrame : 0;
+    ++st.depth;
     // Routines started this frame, and those started during the pass, wait for the next one.
-    const size_t n = s_leaves.size() - std::min(fresh, s_leaves.size());
+    const size_t n = st.leaves.size() - std::min(fresh, st.leaves.size());
     for (size_t i = 0; i < n; ++i) {
-        Routine::Handle leaf = s_leaves[i];
+        Routine::Handle leaf = st.leaves[i];
         if (Ready(leaf.promise().wait, now, real)) leaf.resume();
     }
-    --s_depth;
-    if (s_depth == 0) Sweep();
+    --st.depth;
+    if (st.depth == 0) Sweep();
 }
 
 void RoutineRunner::ResumeEndOfFrame() {
+    auto& st = S();
     const uint64_t frame = Time::frameCount();
-    s_inEndOfFrame = true;
-    ++s_depth;
-    const size_t n = s_leaves.size();
+    st.inEndOfFrame = true;
+    ++st.depth;
+    const size_t n = st.leaves.size();
     for (size_t i = 0; i < n; ++i) {
-        Routine::Handle leaf = s_leaves[i];
+        Routine::Handle leaf = st.leaves[i];
         const WaitState& w = leaf.promise().wait;
         if (w.kind == WaitKind::EndOfFrame && frame >= w.endFrame) leaf.resume();
     }
-    --s_depth;
-    s_inEndOfFrame = false;
-    if (s_depth == 0) Sweep();
+    --st.depth;
+    st.inEndOfFrame = false;
+    if (st.depth == 0) Sweep();
 }
 
 void RoutineRunner::Sweep() {
-    while (s_done > 0) {
+    auto& st = S();
+    while (st.done > 0) {
         // Freeing frames may stop more routines (their destructors run): loop until settled.
         std::vector<Routine::Handle> dead;
         size_t w = 0;
-        for (size_t r = 0; r < s_leaves.size(); ++r) {
-            Routine::State& s = *s_leaves[r].promise().state;
+        for (size_t r = 0; r < st.leaves.size(); ++r) {
+            Routine::State& s = *st.leaves[r].promise().state;
             if (s.done) {
                 dead.push_back(s.root);
                 continue;
             }
             s.slot = static_cast<uint32_t>(w);
-            s_leaves[w++] = s_leaves[r];
+            st.leaves[w++] = st.leaves[r];
         }
-        s_leaves.resize(w);
-        s_done = 0;
-        ++s_depth;
+        st.leaves.resize(w);
+        st.done = 0;
+        ++st.depth;
         for (auto& h : dead) h.destroy();
-        --s_depth;
+        --st.depth;
     }
 }
 
 void RoutineRunner::Clear() {
-    for (auto& leaf : s_leaves) MarkDone(*leaf.promise().state);
-    if (s_depth == 0) Sweep();
+    auto& st = S();
+    for (auto& leaf : st.leaves) MarkDone(*leaf.promise().state);
+    if (st.depth == 0) Sweep();
 }
 
 }  // namespace engine

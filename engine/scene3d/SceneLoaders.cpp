@@ -1,7 +1,7 @@
 #include "engine/scene3d/SceneLoaders.h"
 
 #include "engine/assets/Assets.h"
-#include "engine/assets/PngCodec.h"
+#include "engine/assets/ImageCache.h"
 #include "engine/core/Engine.h"
 #include "engine/scene3d/Sprite.h"
 #include "engine/scene3d/Texture2D.h"
@@ -13,14 +13,14 @@ void RegisterSceneLoaders() {
     if (registered != 0 && registered == Engine::generation()) return;
     registered = Engine::generation();
     Assets::RegisterLoader<Texture2D>([](const std::string& key, const std::filesystem::path& file) -> std::shared_ptr<Texture2D> {
-        auto img = PngCodec::ReadFile(file);  // logs what went wrong
+        auto img = ImageCache::Get(file);  // logs what went wrong
         if (!img) return nullptr;
-        return std::make_shared<Texture2D>(std::move(*img), key);
+        return std::make_shared<Texture2D>(Image(*img), key);
     });
     Assets::RegisterLoader<Sprite>([](const std::string& key, const std::filesystem::path& file) -> std::shared_ptr<Sprite> {
-        auto img = PngCodec::ReadFile(file);
+        auto img = ImageCache::Get(file);
         if (!img) return nullptr;
-        return Sprite::Create(std::make_shared<Texture2D>(std::move(*img), key), key);
+        return Sprite::Create(std::make_shared<Texture2D>(Image(*img), key), key);
     });
 }
 

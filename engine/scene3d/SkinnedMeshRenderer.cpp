@@ -1,5 +1,7 @@
 #include "engine/scene3d/SkinnedMeshRenderer.h"
 
+#include <atomic>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
@@ -28,9 +30,15 @@ std::vector<Matrix4x4> SkinnedMeshRenderer::BoneMatrices() const {
 
 void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
     out = sharedMesh ? *sharedMesh : Mesh{};
+    Deform(out);
+}
+
+void SkinnedMeshRenderer::Deform(Mesh& out) const {
     if (!sharedMesh || sharedMesh->boneWeights.size() != sharedMesh->vertices.size()) return;
-    auto mats = BoneMatrices();
-    for (size_t v = 0; v < out.vertices.size(); ++v) {
+    const auto mats = BoneMatrices();
+    const auto& src = sharedMesh->vertices;
+    const auto& srcN = sharedMesh->normals;
+    for (size_t v = 0; v < src.size(); ++v) {
         const BoneWeight& bw = sharedMesh->boneWeights[v];
         Vector3 p, n;
         float total = 0;
@@ -38,24 +46,34 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
             int b = bw.bone[k];
             float w = bw.weight[k];
             if (w <= 0 || b < 0 || static_cast<size_t>(b) >= mats.size() || !bones[b]) continue;
-            p += mats[b].MultiplyPoint3x4(sharedMesh->vertices[v]) * w;
-            if (v < sharedMesh->normals.size()) n += mats[b].MultiplyVector(sharedMesh->normals[v]) * w;
+            p += mats[b].MultiplyPoint3x4(src[v]) * w;
+            if (v < srcN.size()) n += mats[b].MultiplyVector(srcN[v]) * w;
             total += w;
         }
-        if (total <= 0) continue;
+        if (total <= 0) {
+            out.vertices[v] = src[v];
+            if (v < out.normals.size() && v < srcN.size()) out.normals[v] = srcN[v];
+            continue;
+        }
         out.vertices[v] = p / total;
         if (v < out.normals.size()) out.normals[v] = n.normalized();
     }
 }
 
 const Mesh& SkinnedMeshRenderer::skinnedMesh() {
+    static std::atomic<uint64_t> serial{1};
     auto mats = BoneMatrices();
-    bool same = sharedMesh && _bakedVersion == sharedMesh->version && mats.size() == _lastMatrices.size();
+    const bool sameMesh = sharedMesh && _bakedVersion == sharedMesh->version && _baked.vertices.size() == sharedMesh->vertices.size();
+    bool same = sameMesh && mats.size() == _lastMatrices.size();
     for (size_t i = 0; same && i < mats.size(); ++i) same = mats[i].m == _lastMatrices[i].m;
     if (!same) {
-        BakeMesh(_baked);
+        // Bones moved over the same mesh: only positions and normals change.
+        if (sameMesh) Deform(_baked);
+        else BakeMesh(_baked);
         _lastMatrices = std::move(mats);
         _bakedVersion = sharedMesh ? sharedMesh->version : 0;
+        // A new version for every bake, so GPU copies of the deformed mesh follow the bones.
+        _baked.version = serial.fetch_add(1) + (uint64_t{1} << 40);
     }
     return _baked;
 }

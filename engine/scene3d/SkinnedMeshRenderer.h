@@ -30,6 +30,8 @@ public:
 
 private:
     std::vector<Matrix4x4> BoneMatrices() const;
+    // Moves the vertices and normals of `out` (a copy of the shared mesh) by the bones.
+    void Deform(Mesh& out) const;
     Mesh _baked;
     std::vector<Matrix4x4> _lastMatrices;
     uint64_t _bakedVersion = 0;

@@ -69,13 +69,18 @@ SplineSample SplineFollower::Result() const {
 void SplineFollower::Place() {
     SplinePath* p = _spline.get();
     if (!p || !p->valid() || !transform()) return;
-    SplineSample s = p->Evaluate(_percent);
+    SplineSample s;
+    if (_applyRotation)
+        s = p->Evaluate(_percent);
+    else
+        s.position = p->EvaluatePosition(_percent);
     Transform* t = transform();
     if (Transform* parent = t->parent()) {
-        const Matrix4x4 m = parent->localToWorldMatrix();
-        if (m.m != _parentFor.m) {
-            _parentFor = m;
-            _parentInverse = m.inverse();
+        const uint64_t stamp = parent->worldStamp();
+        if (parent != _parentFor || stamp != _parentStamp) {
+            _parentFor = parent;
+            _parentStamp = stamp;
+            _parentInverse = parent->worldToLocalMatrix();
         }
         t->SetLocalPosition(_parentInverse.MultiplyPoint3x4(s.position));
     } else {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 
 #include "engine/core/Component.h"
@@ -7,6 +8,8 @@
 #include "engine/spline/SplinePath.h"
 
 namespace engine {
+
+class Transform;
 
 // Moves its object along a path at a speed in world units per second. On the way it fires every
 // trigger it crosses in its direction of travel (once per pass, however long the frame step),
@@ -67,8 +70,9 @@ private:
     Direction _direction = Direction::Forward;
     Wrap _wrap = Wrap::Clamp;
     uint64_t _epoch = 0;  // grows with every jump, so callbacks that move the follower end a step
-    // The parent's placement and its inverse, taken again only when the parent moves.
-    Matrix4x4 _parentFor;
+    // The inverse of the parent's placement, taken again only when the parent moves.
+    const Transform* _parentFor = nullptr;
+    uint64_t _parentStamp = 0;
     Matrix4x4 _parentInverse;
 };
 

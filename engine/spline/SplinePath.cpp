@@ -87,8 +87,13 @@ Vector3 SplinePath::CurvePoint(int segment, float t) const {
     return CatmullRom(p0, p1, p2, p3, t);
 }
 
-void SplinePath::Rebuild() const {
-    Matrix4x4 m = transform() ? transform()->localToWorldMatrix() : Matrix4x4::identity();
+void SplinePath::RebuildNow() const {
+    const Transform* t = transform();
+    const uint64_t stamp = t ? t->worldStamp() : 0;
+    if (!_dirty && t == _builtTransform && stamp == _builtStamp) return;
+    _builtTransform = t;
+    _builtStamp = stamp;
+    Matrix4x4 m = t ? t->localToWorldMatrix() : Matrix4x4::identity();
     if (!_dirty && m.m == _builtFor.m) return;
     _dirty = false;
     _builtFor = m;
@@ -128,7 +133,7 @@ float SplinePath::length() const {
     return _cumulative.back();
 }
 
-SplineSample SplinePath::Evaluate(float percent) const {
+SplineSample SplinePath::Sample(float percent, bool withTangent) const {
     Rebuild();
     SplineSample out;
     out.percent = std::isfinite(percent) ? std::clamp(percent, 0.0f, 1.0f) : 0.0f;
@@ -150,6 +155,7 @@ SplineSample SplinePath::Evaluate(float percent) const {
     float span = _cumulative[hi] - _cumulative[lo];
     float t = span > 0 ? (d - _cumulative[lo]) / span : 0.0f;
     out.position = Vector3::LerpUnclamped(_samples[lo], _samples[hi], t);
+    if (!withTangent) return out;
     Vector3 dir = _samples[hi] - _samples[lo];
     // Zero-length steps (repeated points) borrow the direction of the nearest real step.
     for (size_t k = 1; dir.sqrMagnitude() < 1e-14f && k < _samples.size(); ++k) {

@@ -1,10 +1,12 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Matrix4x4.h"
+#include "engine/core/Transform.h"
 #include "engine/core/Vector3.h"
 #include "engine/spline/SplineTrigger.h"
 
@@ -48,8 +50,9 @@ public:
     // object's position).
     bool valid() const { return _points.size() >= 2; }
     float length() const;
-    SplineSample Evaluate(float percent) const;
-    Vector3 EvaluatePosition(float percent) const { return Evaluate(percent).position; }
+    SplineSample Evaluate(float percent) const { return Sample(percent, true); }
+    // The position alone (what Evaluate gives, without working out the direction).
+    Vector3 EvaluatePosition(float percent) const { return Sample(percent, false).position; }
     // Percent of the point on the path nearest to a world position.
     float Project(Vector3 worldPosition) const;
 
@@ -66,7 +69,14 @@ public:
 
 private:
     void Invalidate() { _dirty = true; }
-    void Rebuild() const;
+    // Brings the table up to date; followers ask several times a frame, so an unchanged path is
+    // told by its placement's stamp alone.
+    void Rebuild() const {
+        if (_dirty || !_builtTransform || _builtTransform != transform() || _builtTransform->worldStamp() != _builtStamp)
+            RebuildNow();
+    }
+    void RebuildNow() const;
+    SplineSample Sample(float percent, bool withTangent) const;
     Vector3 CurvePoint(int segment, float t) const;  // local space
     int segmentCount() const;
 
@@ -79,6 +89,8 @@ private:
     mutable bool _dirty = true;
     mutable bool _warnedInvalid = false;
     mutable Matrix4x4 _builtFor;
+    mutable const Transform* _builtTransform = nullptr;
+    mutable uint64_t _builtStamp = 0;
     mutable std::vector<Vector3> _samples;  // world positions
     mutable std::vector<float> _cumulative; // arc length up to each sample
     mutable size_t _lastSample = 0;         // where the last lookup landed: followers ask close by

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/PlayerPrefs.h"
 
 #ifndef TS_CONTENT_DIR
 #define TS_CONTENT_DIR "content"
@@ -44,6 +45,7 @@ void Harness::StartEngine() {
     cfg.headless = true;
     Log::ClearHistory();
     Engine::Init(cfg);
+    PlayerPrefs::Load();  // as the game's first read does: a bad store says so at start
 }
 
 Harness::~Harness() {

@@ -43,19 +43,20 @@ inline bool TweenSystem::AdvanceFloat(Hot& h, float dt) {
 }
 
 void TweenSystem::Update(float scaled, float unscaled) {
-    if (s_updating) return;  // called again from a callback: this frame is already being advanced
-    s_updating = true;
+    if (S().updating) return;  // called again from a callback: this frame is already being advanced
+    S().updating = true;
     struct Done {
-        ~Done() { s_updating = false; }
+        ~Done() { S().updating = false; }
     } done;
     if (!(scaled >= 0)) scaled = 0;
     if (!(unscaled >= 0)) unscaled = 0;
-    Depth d(s_depth);
+    Depth d(S().depth);
     // Tweens created while this runs (in callbacks) wait for the next frame.
-    const size_t n = s_roots.size();
+    State& st = S();
+    const size_t n = st.roots.size();
     for (size_t r = 0; r < n; ++r) {
-        uint32_t i = s_roots[r];
-        Hot& h = hot(i);
+        const uint32_t i = st.roots[r];
+        Hot& h = st.chunks[i >> kChunkBits]->hot[i & (kChunkSize - 1)];
         if ((h.flags & (kActive | kPaused | kNested)) != kActive) continue;
         const float dt = (h.flags & kUnscaled) ? unscaled : scaled;
         if ((h.flags & kFastMask) == kFastFlags && h.kind == Kind::Value && h.type == Type::Float &&
@@ -67,10 +68,10 @@ void TweenSystem::Update(float scaled, float unscaled) {
         }
         Advance(i, dt);
     }
-    if ((s_deadRoots > 0 || s_nestedInRoots > 0) && s_depth == 1) {
-        --s_depth;
+    if ((S().deadRoots > 0 || S().nestedInRoots > 0) && S().depth == 1) {
+        --S().depth;
         Compact();
-        ++s_depth;
+        ++S().depth;
     }
 }
 

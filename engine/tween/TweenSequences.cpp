@@ -38,7 +38,7 @@ bool TweenSystem::AdoptIntoSequence(uint32_t seq, uint32_t child, float at) {
     meta(child).parent = seq + 1;
     c.flags |= kNested;  // the frame loop skips it; the next compaction drops it from the top level
     c.flags &= ~kPaused;
-    ++s_nestedInRoots;
+    ++S().nestedInRoots;
     SeqItem item;
     item.at = std::max(0.0f, at);
     item.span = Span(child);

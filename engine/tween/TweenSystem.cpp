@@ -18,12 +18,13 @@ using namespace tween_detail;
 // ---- slots ----
 
 void TweenSystem::Grow() {
-    uint32_t base = static_cast<uint32_t>(s_chunks.size() * kChunkSize);
-    s_chunks.push_back(std::make_unique<Chunk>());
-    s_free.reserve(s_free.size() + kChunkSize);
+    uint32_t base = static_cast<uint32_t>(S().chunks.size() * kChunkSize);
+    S().chunks.push_back(std::make_unique<Chunk>());
+    for (Meta& m : S().chunks.back()->meta) m.generation = S().firstGeneration;
+    S().free.reserve(S().free.size() + kChunkSize);
     // Lowest slot index handed out first (pop from the back), slot 0 included.
-    for (uint32_t k = kChunkSize; k-- > 0;) s_free.push_back(base + k);
-    s_roots.reserve(s_chunks.size() * kChunkSize);
+    for (uint32_t k = kChunkSize; k-- > 0;) S().free.push_back(base + k);
+    S().roots.reserve(S().chunks.size() * kChunkSize);
 }
 
 void TweenSystem::Reserve(size_t count) {
@@ -31,17 +32,19 @@ void TweenSystem::Reserve(size_t count) {
     while (PoolSize() < count) Grow();
 }
 
-void TweenSystem::EnsureHooked() {
-    if (!Engine::IsInitialized() || s_hookedGeneration == Engine::generation()) return;
-    ResetAll();
-    s_hookedGeneration = Engine::generation();
+// The pool is made with the engine context's first tween and hooks its frame into it; it goes
+// (without callbacks) when the engine shuts down.
+TweenSystem::State::State() {
+    firstGeneration = static_cast<uint32_t>(EngineContext::Current().serial() << 12) | 1u;
     Engine::AddHook(FramePhase::Tweens, [] { TweenSystem::Update(Time::deltaTime(), Time::unscaledDeltaTime()); });
-    Engine::OnShutdown([] { TweenSystem::ResetAll(); });
+    Engine::AddHook(FramePhase::Shutdown, [] { TweenSystem::ResetAll(); });
 }
+
+void TweenSystem::EnsureHooked() { S(); }
 
 void TweenSystem::ResetAll() {
     // Everything goes without callbacks: the objects they would touch are being torn down.
-    for (size_t c = 0; c < s_chunks.size(); ++c)
+    for (size_t c = 0; c < S().chunks.size(); ++c)
         for (uint32_t k = 0; k < kChunkSize; ++k) {
             uint32_t i = static_cast<uint32_t>(c * kChunkSize + k);
             Hot& h = hot(i);
@@ -50,19 +53,19 @@ void TweenSystem::ResetAll() {
                 Release(i);
             }
         }
-    s_free.clear();
-    for (size_t c = s_chunks.size() * kChunkSize; c-- > 0;) s_free.push_back(static_cast<uint32_t>(c));
-    s_roots.clear();
-    s_deadRoots = 0;
-    s_nestedInRoots = 0;
+    S().free.clear();
+    for (size_t c = S().chunks.size() * kChunkSize; c-- > 0;) S().free.push_back(static_cast<uint32_t>(c));
+    S().roots.clear();
+    S().deadRoots = 0;
+    S().nestedInRoots = 0;
 }
 
 Tween TweenSystem::Create(Kind kind, Type type, float duration) {
     EnsureHooked();
-    if (s_free.empty() && s_deadRoots > 0 && s_depth == 0) Compact();
-    if (s_free.empty()) Grow();
-    uint32_t i = s_free.back();
-    s_free.pop_back();
+    if (S().free.empty() && S().deadRoots > 0 && S().depth == 0) Compact();
+    if (S().free.empty()) Grow();
+    uint32_t i = S().free.back();
+    S().free.pop_back();
     Hot& h = hot(i);
     Meta& m = meta(i);
     const uint32_t gen = m.generation;
@@ -92,13 +95,13 @@ Tween TweenSystem::Create(Kind kind, Type type, float duration) {
     c.appendEnd = 0;
     c.lastStart = 0;
     c.seqPos = -1;
-    s_roots.push_back(i);
+    S().roots.push_back(i);
     return Tween(i, gen);
 }
 
 TweenSystem::Hot* TweenSystem::Live(Tween t) {
     uint32_t i = t.index();
-    if (t.generation() == 0 || (i >> kChunkBits) >= s_chunks.size()) return nullptr;
+    if (t.generation() == 0 || (i >> kChunkBits) >= S().chunks.size()) return nullptr;
     Hot& h = hot(i);
     return (meta(i).generation == t.generation() && (h.flags & kActive)) ? &h : nullptr;
 }
@@ -118,7 +121,7 @@ void TweenSystem::Release(uint32_t i) {
                     ++meta(item.child).generation;
                 }
                 Release(item.child);
-                s_free.push_back(item.child);
+                S().free.push_back(item.child);
             }
         c.items.clear();
     }
@@ -135,25 +138,25 @@ void TweenSystem::Release(uint32_t i) {
 
 void TweenSystem::Compact() {
     size_t w = 0;
-    for (size_t r = 0; r < s_roots.size(); ++r) {
-        uint32_t i = s_roots[r];
+    for (size_t r = 0; r < S().roots.size(); ++r) {
+        uint32_t i = S().roots[r];
         const uint32_t f = hot(i).flags;
         // Moved into a sequence, which owns it now (and may have freed it already).
         if ((f & kNested) || !(f & kInUse)) continue;
         if (f & kActive) {
-            s_roots[w++] = i;
+            S().roots[w++] = i;
         } else {
             Release(i);
-            s_free.push_back(i);
+            S().free.push_back(i);
         }
     }
-    s_roots.resize(w);
-    s_deadRoots = 0;
-    s_nestedInRoots = 0;
+    S().roots.resize(w);
+    S().deadRoots = 0;
+    S().nestedInRoots = 0;
 }
 
 void TweenSystem::FlushIfIdle() {
-    if (s_depth == 0 && s_deadRoots > 0 && s_deadRoots * 2 >= s_roots.size()) Compact();
+    if (S().depth == 0 && S().deadRoots > 0 && S().deadRoots * 2 >= S().roots.size()) Compact();
 }
 
 // ---- life ----
@@ -164,7 +167,7 @@ void TweenSystem::Die(uint32_t i, bool callbacks) {
     h.flags &= ~kActive;
     ++meta(i).generation;
     if (meta(i).generation == 0) meta(i).generation = 1;
-    if (meta(i).parent == 0) ++s_deadRoots;
+    if (meta(i).parent == 0) ++S().deadRoots;
     if (h.kind == Kind::Sequence) {
         for (auto& item : cold(i).items)
             if (item.child != kNoChild) Die(item.child, callbacks);
@@ -177,7 +180,7 @@ void TweenSystem::Die(uint32_t i, bool callbacks) {
 }
 
 void TweenSystem::Kill(uint32_t i, bool complete) {
-    Depth d(s_depth);
+    Depth d(S().depth);
     if (complete) Complete(i);
     else Die(i, true);
 }
@@ -196,7 +199,7 @@ void TweenSystem::Finish(uint32_t i) {
 }
 
 void TweenSystem::Complete(uint32_t i) {
-    Depth d(s_depth);
+    Depth d(S().depth);
     Hot& h = hot(i);
     uint32_t gen = meta(i).generation;
     if (meta(i).parent != 0) return;  // a nested tween completes with its sequence
@@ -329,11 +332,11 @@ float TweenSystem::Span(uint32_t i) {
 // ---- queries and bulk operations ----
 
 int TweenSystem::KillMatching(const void* key, bool complete, bool all) {
-    Depth d(s_depth);
+    Depth d(S().depth);
     int count = 0;
-    const size_t n = s_roots.size();
-    for (size_t r = 0; r < n && r < s_roots.size(); ++r) {
-        uint32_t i = s_roots[r];
+    const size_t n = S().roots.size();
+    for (size_t r = 0; r < n && r < S().roots.size(); ++r) {
+        uint32_t i = S().roots[r];
         Hot& h = hot(i);
         if ((h.flags & (kActive | kNested)) != kActive) continue;
         if (!all && cold(i).key != key) {
@@ -344,9 +347,9 @@ int TweenSystem::KillMatching(const void* key, bool complete, bool all) {
         if (complete) Complete(i);
         else Die(i, true);
     }
-    --s_depth;
+    --S().depth;
     FlushIfIdle();
-    ++s_depth;
+    ++S().depth;
     return count;
 }
 
@@ -382,7 +385,7 @@ int TweenSystem::CompleteMatching(const void* key) { return KillMatching(key, tr
 
 int TweenSystem::ForMatching(const void* key, uint32_t setFlags, uint32_t clearFlags) {
     int count = 0;
-    for (uint32_t i : s_roots) {
+    for (uint32_t i : S().roots) {
         Hot& h = hot(i);
         if ((h.flags & (kActive | kNested)) != kActive || cold(i).key != key) continue;
         h.flags = (h.flags | setFlags) & ~clearFlags;
@@ -392,7 +395,7 @@ int TweenSystem::ForMatching(const void* key, uint32_t setFlags, uint32_t clearF
 }
 
 bool TweenSystem::IsTweening(const void* key, bool alsoPaused) {
-    for (uint32_t i : s_roots) {
+    for (uint32_t i : S().roots) {
         const Hot& h = hot(i);
         if ((h.flags & (kActive | kNested)) != kActive) continue;
         if (!alsoPaused && (h.flags & kPaused)) continue;
@@ -408,7 +411,7 @@ bool TweenSystem::IsTweening(const void* key, bool alsoPaused) {
 
 size_t TweenSystem::ActiveCount() {
     size_t n = 0;
-    for (uint32_t i : s_roots)
+    for (uint32_t i : S().roots)
         if ((hot(i).flags & (kActive | kNested)) == kActive) ++n;
     return n;
 }

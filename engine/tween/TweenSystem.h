@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/ObjectRegistry.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector2.h"
@@ -122,10 +123,23 @@ public:
     // Creation: a slot set up for `kind` on the top level; returns a handle.
     static Tween Create(Kind kind, Type type, float duration);
     static Hot* Live(Tween t);  // null for dead handles
-    static Hot& hot(uint32_t i) { return s_chunks[i >> kChunkBits]->hot[i & (kChunkSize - 1)]; }
-    static Cold& cold(uint32_t i) { return s_chunks[i >> kChunkBits]->cold[i & (kChunkSize - 1)]; }
+    // The pool of one engine run, in the engine context.
+    struct State {
+        State();
+        std::vector<std::unique_ptr<Chunk>> chunks;
+        std::vector<uint32_t> free;
+        std::vector<uint32_t> roots;
+        size_t deadRoots = 0;
+        size_t nestedInRoots = 0;
+        bool updating = false;
+        int depth = 0;  // >0 while callbacks may run: slots are not reused then
+        uint32_t firstGeneration = 1;  // differs per context, so a handle from an earlier run stays dead
+    };
+    static State& S() { return EngineContext::Current().Get<State>(); }
+    static Hot& hot(uint32_t i) { return S().chunks[i >> kChunkBits]->hot[i & (kChunkSize - 1)]; }
+    static Cold& cold(uint32_t i) { return S().chunks[i >> kChunkBits]->cold[i & (kChunkSize - 1)]; }
     static AnySetter& setter(uint32_t i) { return hot(i).setter; }
-    static Meta& meta(uint32_t i) { return s_chunks[i >> kChunkBits]->meta[i & (kChunkSize - 1)]; }
+    static Meta& meta(uint32_t i) { return S().chunks[i >> kChunkBits]->meta[i & (kChunkSize - 1)]; }
 
     static void Update(float scaled, float unscaled);
     static void Kill(uint32_t i, bool complete);
@@ -142,7 +156,7 @@ public:
     static bool HasNested(uint32_t seq, const void* key);
     static bool IsTweening(const void* key, bool alsoPaused);
     static size_t ActiveCount();
-    static size_t PoolSize() { return s_chunks.size() * kChunkSize; }
+    static size_t PoolSize() { return S().chunks.size() * kChunkSize; }
     static void Reserve(size_t count);
     static void EnsureHooked();
     static void ResetAll();
@@ -172,15 +186,7 @@ private:
     static void Die(uint32_t i, bool callbacks);
     static bool Same(uint32_t i, uint32_t gen) { return meta(i).generation == gen && (hot(i).flags & kActive); }
 
-    static inline std::vector<std::unique_ptr<Chunk>> s_chunks;
-    static inline std::vector<uint32_t> s_free;
-    static inline std::vector<uint32_t> s_roots;
-    static inline size_t s_deadRoots = 0;
-    static inline size_t s_nestedInRoots = 0;
     static void ResetFired(uint32_t seq);
-    static inline bool s_updating = false;
-    static inline int s_depth = 0;  // >0 while callbacks may run: slots are not reused then
-    static inline uint64_t s_hookedGeneration = 0;
 };
 
 }  // namespace engine

@@ -1,9 +1,18 @@
 #include "engine/ui/Button.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PressFeedback.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
+
+Button* Button::Create(std::string name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size,
+                       Color color) {
+    RectTransform* rt = RectTransform::Create(std::move(name), parent, anchor, position, size);
+    Image::AddSliced(rt->gameObject(), color, true);
+    return rt->gameObject()->AddComponent<Button>();
+}
 
 void Button::Awake() {
     Selectable::Awake();

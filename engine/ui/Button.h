@@ -1,4 +1,8 @@
 #pragma once
+#include <string>
+
+#include "engine/core/Color.h"
+#include "engine/core/Vector2.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
@@ -12,6 +16,11 @@ class Button : public Selectable, public IPointerClickHandler {
 public:
     Button() = default;
     Button(const Button&) = default;
+
+    // A button widget under `parent`, placed as RectTransform::Create places it, on a rounded
+    // panel tinted `color` that takes the taps.
+    static Button* Create(std::string name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size,
+                          Color color);
 
     UiEvent<> onClick;
 

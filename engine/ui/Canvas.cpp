@@ -4,12 +4,20 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
+
+GameObject* Canvas::FindOrCreate(const std::string& name, const std::string& fallback, GameObject& near) {
+    if (GameObject* found = GameObject::Find(name); found && found->GetComponent<Canvas>()) return found;
+    GameObject* canvas = near.scene() ? GameObject::CreateIn(*near.scene(), fallback) : GameObject::Create(fallback);
+    canvas->AddComponent<Canvas>();
+    return canvas;
+}
 
 namespace {
 std::vector<Ref<Canvas>>& Enabled() {

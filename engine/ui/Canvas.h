@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -17,6 +18,10 @@ class Canvas : public engine::Component {
 public:
     Canvas() = default;
     Canvas(const Canvas&) = default;
+
+    // The active object `name` that holds a canvas, in the loaded scenes; when there is none, a
+    // new canvas object of the name `fallback` in the scene of `near`.
+    static GameObject* FindOrCreate(const std::string& name, const std::string& fallback, GameObject& near);
 
     Vector2 referenceResolution{1080, 1920};
     float matchWidthOrHeight = 0.5f;

@@ -1,9 +1,11 @@
 #pragma once
 #include <memory>
 
+#include "engine/core/Color.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
+class GameObject;
 class Sprite;
 }
 
@@ -18,6 +20,11 @@ public:
 
     Image() = default;
     Image(const Image&) = default;
+
+    // Adds to `go` an image of `sprite` nine-sliced and tinted `color` (the rounded panel of
+    // ShapeSprites when no sprite is given); `raycastTarget` says whether it takes taps.
+    static Image* AddSliced(GameObject* go, Color color, bool raycastTarget,
+                            std::shared_ptr<engine::Sprite> sprite = nullptr);
 
     std::shared_ptr<engine::Sprite> sprite;
     Type type = Type::Simple;

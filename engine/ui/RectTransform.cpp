@@ -19,15 +19,28 @@ Rect RectTransform::ParentRect() const {
     return p->rect();
 }
 
-void RectTransform::Sync() const {
-    if (auto* p = dynamic_cast<RectTransform*>(parent())) p->Sync();
-    Place();
+// Places the chain from the top rect down to this one, each once, and gives this one's rectangle
+// (asking the parent's rectangle separately at every level would redo the chain above it twice).
+Rect RectTransform::SyncedRect() const {
+    auto* p = dynamic_cast<RectTransform*>(parent());
+    const Rect pr = p ? p->SyncedRect() : Rect{};
+    PlaceIn(p != nullptr, pr);
+    float w = pr.width * (_anchorMax.x - _anchorMin.x) + _sizeDelta.x;
+    float h = pr.height * (_anchorMax.y - _anchorMin.y) + _sizeDelta.y;
+    return {-_pivot.x * w, -_pivot.y * h, w, h};
 }
 
+void RectTransform::Sync() const { SyncedRect(); }
+
 void RectTransform::Place() const {
+    auto* p = dynamic_cast<RectTransform*>(parent());
+    PlaceIn(p != nullptr, p ? p->SyncedRect() : Rect{});
+}
+
+void RectTransform::PlaceIn(bool underRect, const Rect& pr) const {
     auto* self = const_cast<RectTransform*>(this);
     // A canvas at the top covers the screen: its scale maps reference units to pixels.
-    if (!dynamic_cast<RectTransform*>(parent()) && gameObject()) {
+    if (!underRect && gameObject()) {
         if (Canvas* c = gameObject()->GetComponent<Canvas>()) {
             float s = c->scaleFactor();
             auto w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
@@ -47,7 +60,6 @@ void RectTransform::Place() const {
         // Moved through the plain transform since the last placement: keep that move.
         _anchoredPosition += Vector2{lp.x - _written.x, lp.y - _written.y};
     }
-    Rect pr = ParentRect();
     Vector2 a{_anchorMin.x + (_anchorMax.x - _anchorMin.x) * _pivot.x,
               _anchorMin.y + (_anchorMax.y - _anchorMin.y) * _pivot.y};
     Vector3 target{pr.x + pr.width * a.x + _anchoredPosition.x, pr.y + pr.height * a.y + _anchoredPosition.y, lp.z};
@@ -134,6 +146,27 @@ void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
     Place();
 }
 
+RectTransform* RectTransform::Create(std::string name, GameObject* parent, Vector2 anchor, Vector2 position,
+                                     Vector2 size) {
+    GameObject* go = GameObject::Create(std::move(name), parent);
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->SetAnchors(anchor, anchor);
+    rt->SetAnchoredPosition(position);
+    rt->SetSizeDelta(size);
+    return rt;
+}
+
+RectTransform* RectTransform::CreateStretched(std::string name, GameObject* parent, float inset) {
+    GameObject* go = GameObject::Create(std::move(name), parent);
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->Stretch();
+    if (inset != 0) {
+        rt->SetOffsetMin({inset, inset});
+        rt->SetOffsetMax({-inset, -inset});
+    }
+    return rt;
+}
+
 void RectTransform::Stretch() {
     Sync();
     _anchorMin = {0, 0};
@@ -143,13 +176,7 @@ void RectTransform::Stretch() {
     Place();
 }
 
-Rect RectTransform::rect() const {
-    Sync();
-    Rect pr = ParentRect();
-    float w = pr.width * (_anchorMax.x - _anchorMin.x) + _sizeDelta.x;
-    float h = pr.height * (_anchorMax.y - _anchorMin.y) + _sizeDelta.y;
-    return {-_pivot.x * w, -_pivot.y * h, w, h};
-}
+Rect RectTransform::rect() const { return SyncedRect(); }
 
 void RectTransform::GetLocalCorners(Vector3 out[4]) const {
     Rect r = rect();

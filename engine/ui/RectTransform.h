@@ -1,9 +1,14 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "engine/core/Rect.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Vector2.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace engine::ui {
 
@@ -21,6 +26,12 @@ class RectTransform : public engine::Transform {
 public:
     RectTransform() = default;
     RectTransform(const RectTransform&) = default;
+
+    // Makes an interface object under `parent` (a root object when null): anchored at the point
+    // `anchor` of the parent's rectangle, its pivot `position` away from it, `size` big.
+    static RectTransform* Create(std::string name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size);
+    // Makes an interface object under `parent` that fills it, `inset` in from every edge.
+    static RectTransform* CreateStretched(std::string name, GameObject* parent, float inset = 0);
 
     Vector2 anchorMin() const { return _anchorMin; }
     Vector2 anchorMax() const { return _anchorMax; }
@@ -68,7 +79,9 @@ public:
 
 private:
     Rect ParentRect() const;
+    Rect SyncedRect() const;
     void Place() const;
+    void PlaceIn(bool underRect, const Rect& parentRect) const;
 
     Vector2 _anchorMin{0.5f, 0.5f};
     Vector2 _anchorMax{0.5f, 0.5f};

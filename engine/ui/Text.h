@@ -1,7 +1,12 @@
 #pragma once
 #include <string>
 
+#include "engine/core/Color.h"
 #include "engine/ui/Graphic.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace engine::ui {
 
@@ -15,6 +20,12 @@ class Text : public Graphic {
 public:
     Text() = default;
     Text(const Text&) = default;
+
+    // A label over the whole of `parent`: a child object that fills it, named `name` (the
+    // parent's name followed by "Label" when empty), showing `text` centred at `size`. It takes
+    // no taps, so the widget under it keeps them.
+    static Text* CreateLabel(GameObject* parent, std::string text, float size, Color color = Color::white(),
+                             std::string name = {});
 
     const std::string& text() const { return _text; }
     void SetText(std::string t) { _text = std::move(t); }

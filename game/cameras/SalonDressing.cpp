@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <vector>
 
-#include "engine/assets/PngCodec.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -19,6 +19,7 @@
 #include "engine/scene3d/Sprite.h"
 #include "engine/scene3d/SpriteRenderer.h"
 #include "engine/scene3d/Texture2D.h"
+#include "game/catalog/TattooThumbnails.h"
 
 namespace fs = std::filesystem;
 using engine::Color;
@@ -28,6 +29,33 @@ using engine::Mesh;
 using engine::Vector3;
 
 namespace {
+
+// The dressing's shapes, made once a process and shared by every scene built after (the
+// renderer then keeps their buffers instead of sending them again each level).
+template <class Make>
+std::shared_ptr<Mesh> Shared(const std::string& key, Make make) {
+    static std::map<std::string, std::shared_ptr<Mesh>> meshes;
+    auto& m = meshes[key];
+    if (!m) m = make();
+    return m;
+}
+std::string Key(const char* kind, std::initializer_list<float> values) {
+    std::string k = kind;
+    char buf[32];
+    for (float v : values) {
+        std::snprintf(buf, sizeof buf, ",%a", v);
+        k += buf;
+    }
+    return k;
+}
+std::shared_ptr<Mesh> BoxMesh(Vector3 size) { return Shared(Key("box", {size.x, size.y, size.z}), [&] { return Mesh::Box(size); }); }
+std::shared_ptr<Mesh> QuadMesh(float w, float h) { return Shared(Key("quad", {w, h}), [&] { return Mesh::Quad(w, h); }); }
+std::shared_ptr<Mesh> SphereMesh(float r, int lon, int lat) {
+    return Shared(Key("sphere", {r, float(lon), float(lat)}), [&] { return Mesh::Sphere(r, lon, lat); });
+}
+std::shared_ptr<Mesh> CapsuleMesh(float r, float h, int segments, int rings) {
+    return Shared(Key("capsule", {r, h, float(segments), float(rings)}), [&] { return Mesh::Capsule(r, h, segments, rings); });
+}
 
 std::shared_ptr<Material> Paint(const std::string& name, Color c) {
     auto m = std::make_shared<Material>("Standard", name);
@@ -46,7 +74,7 @@ GameObject* Shape(const std::string& name, GameObject* parent, std::shared_ptr<M
     return g;
 }
 GameObject* Box(const std::string& name, GameObject* parent, Vector3 at, Vector3 size, const std::shared_ptr<Material>& mat, Vector3 euler = {}) {
-    return Shape(name, parent, Mesh::Box(size), mat, at, euler);
+    return Shape(name, parent, BoxMesh(size), mat, at, euler);
 }
 
 // A texture drawn by a function of (u, v) in 0..1, top row first.
@@ -96,6 +124,44 @@ Color InkColor(const std::string& ink) {
     return Color(0.4f + 0.5f * h, 0.3f + 0.4f * (1 - h), 0.5f, 1);
 }
 
+// The sheet's picture: paper, the design's colour layers tinted by their inks, then its outline in
+// its own colours. Blank paper when the design has no outline picture.
+engine::Image DrawFlashSheet(const fs::path& designDir) {
+    const int n = 160;
+    std::vector<Color> px(size_t(n) * n, Color(0.96f, 0.93f, 0.85f, 1));
+    auto stamp = [&](const engine::Image& img, Color ink) {
+        if (img.width <= 0) return false;
+        const float margin = 0.1f;
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const float u = (x + 0.5f) / n, v = (y + 0.5f) / n;
+                const float su = (u - margin) / (1 - 2 * margin), sv = (v - margin) / (1 - 2 * margin);
+                if (su < 0 || su >= 1 || sv < 0 || sv >= 1) continue;
+                const int ix = std::min(img.width - 1, int(su * img.width)), iy = std::min(img.height - 1, int(sv * img.height));
+                const uint8_t* p = &img.pixels[(size_t(iy) * img.width + ix) * 4];
+                const float a = p[3] / 255.0f * (ink.a);
+                Color& c = px[size_t(y) * n + x];
+                const Color src = ink.r < 0 ? Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1) : ink;
+                c = Color(c.r + (src.r - c.r) * a, c.g + (src.g - c.g) * a, c.b + (src.b - c.b) * a, 1);
+            }
+        return true;
+    };
+    bool drawn = false;
+    const fs::path root = designDir.parent_path().parent_path().parent_path().parent_path().parent_path();
+    std::error_code ec;
+    const fs::path designFile = designDir / "design.json";
+    if (fs::exists(designFile, ec))
+        if (auto design = TattooThumbnails::LoadPictures(root, designFile, "a flash sheet")) {
+            for (const auto& layer : design->layers) stamp(*layer.mask, InkColor(layer.ink));
+            for (const auto& outline : design->outlines) drawn = stamp(*outline, Color(-1, -1, -1, 1)) || drawn;
+        }
+    if (!drawn) engine::Log::Warning("Salon: the flash sheet of '{}' has no outline picture; a blank sheet hangs there", designDir.string());
+    engine::Texture2D sheet(n, n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) sheet.SetPixel(x, y, px[size_t(y) * n + x]);
+    return sheet.image();
+}
+
 }  // namespace
 
 GameObject* SalonDressing::Shadow(GameObject* parent, Vector3 at, float w, float d, float strength) {
@@ -130,44 +196,10 @@ std::shared_ptr<Material> SalonDressing::WallMaterial(Color tint) {
 }
 
 GameObject* SalonDressing::FlashSheet(GameObject* parent, const fs::path& designDir, Vector3 at, float yaw, float width) {
-    // The sheet: paper, the design's colour layers tinted by their inks, then its outline.
-    const int n = 160;
-    std::vector<Color> px(size_t(n) * n, Color(0.96f, 0.93f, 0.85f, 1));
-    auto stamp = [&](const fs::path& file, Color ink) {
-        auto img = engine::PngCodec::ReadFile(file);
-        if (!img || img->width <= 0) return false;
-        const float margin = 0.1f;
-        for (int y = 0; y < n; ++y)
-            for (int x = 0; x < n; ++x) {
-                const float u = (x + 0.5f) / n, v = (y + 0.5f) / n;
-                const float su = (u - margin) / (1 - 2 * margin), sv = (v - margin) / (1 - 2 * margin);
-                if (su < 0 || su >= 1 || sv < 0 || sv >= 1) continue;
-                const int ix = std::min(img->width - 1, int(su * img->width)), iy = std::min(img->height - 1, int(sv * img->height));
-                const uint8_t* p = &img->pixels[(size_t(iy) * img->width + ix) * 4];
-                const float a = p[3] / 255.0f * (ink.a);
-                Color& c = px[size_t(y) * n + x];
-                const Color src = ink.r < 0 ? Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1) : ink;
-                c = Color(c.r + (src.r - c.r) * a, c.g + (src.g - c.g) * a, c.b + (src.b - c.b) * a, 1);
-            }
-        return true;
-    };
-    bool drawn = false;
-    std::ifstream in(designDir / "design.json");
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_object()) {
-        const fs::path root = designDir.parent_path().parent_path().parent_path().parent_path().parent_path();
-        if (j.contains("layers") && j["layers"].is_array())
-            for (const auto& L : j["layers"])
-                if (L.is_object() && L.contains("mask") && L["mask"].is_string())
-                    stamp(root / L["mask"].get<std::string>(), InkColor(L.value("ink", std::string("Black"))));
-        if (j.contains("outline") && j["outline"].is_array())
-            for (const auto& o : j["outline"])
-                if (o.is_string()) drawn = stamp(root / o.get<std::string>(), Color(-1, -1, -1, 1)) || drawn;
-    }
-    if (!drawn) engine::Log::Warning("Salon: the flash sheet of '{}' has no outline picture; a blank sheet hangs there", designDir.string());
-    auto tex = std::make_shared<engine::Texture2D>(n, n, "Flash_" + designDir.filename().string());
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) tex->SetPixel(x, y, px[size_t(y) * n + x]);
+    // Drawn once a process and shared by the scenes after (nothing draws on a sheet).
+    static std::map<std::string, std::shared_ptr<engine::Texture2D>> sheets;
+    auto& tex = sheets[designDir.lexically_normal().string()];
+    if (!tex) tex = std::make_shared<engine::Texture2D>(DrawFlashSheet(designDir), "Flash_" + designDir.filename().string());
 
     static auto frameWood = Paint("Flash_Frame", {0.16f, 0.1f, 0.07f});
     GameObject* frame = GameObject::Create("FlashSheet_" + designDir.filename().string(), parent);
@@ -178,7 +210,7 @@ GameObject* SalonDressing::FlashSheet(GameObject* parent, const fs::path& design
     auto paper = std::make_shared<Material>("Standard", "Flash_Paper_" + designDir.filename().string());
     paper->SetMainTexture(tex);
     // The quad faces -z; turned to face the room (+z in the frame's space).
-    Shape("Sheet", frame, Mesh::Quad(width, h), paper, {0, 0, 0.0135f}, {0, 180, 0});
+    Shape("Sheet", frame, QuadMesh(width, h), paper, {0, 0, 0.0135f}, {0, 180, 0});
     return frame;
 }
 
@@ -198,11 +230,11 @@ void SalonDressing::DressTattooRoom(GameObject* room, Vector3 v, const fs::path&
     // The padded bench the visitor sits on, behind the standing place.
     GameObject* bench = GameObject::Create("TattooBench", room);
     bench->transform()->SetLocalPosition(v + Vector3{0, 0, -0.32f});
-    Shape("Cushion", bench, Mesh::Capsule(0.07f, 0.62f, 16, 4), leather, {0, 0.36f, 0}, {0, 0, 90}, {1, 1, 3.6f});
+    Shape("Cushion", bench, CapsuleMesh(0.07f, 0.62f, 16, 4), leather, {0, 0.36f, 0}, {0, 0, 90}, {1, 1, 3.6f});
     Box("Piping", bench, {0, 0.33f, 0.255f}, {0.6f, 0.018f, 0.012f}, stitch);
     Box("Frame", bench, {0, 0.24f, 0}, {0.5f, 0.05f, 0.4f}, chrome);
     for (float x : {-0.2f, 0.2f})
-        for (float z : {-0.15f, 0.15f}) Shape("Leg", bench, Mesh::Capsule(0.018f, 0.24f, 8, 2), chrome, {x, 0.12f, z});
+        for (float z : {-0.15f, 0.15f}) Shape("Leg", bench, CapsuleMesh(0.018f, 0.24f, 8, 2), chrome, {x, 0.12f, z});
     SalonDressing::Shadow(bench, {0, 0.004f, 0}, 0.9f, 0.75f);
 
     // The artist's trolley with the machine and the inks.
@@ -212,31 +244,31 @@ void SalonDressing::DressTattooRoom(GameObject* room, Vector3 v, const fs::path&
     Box("LowerTray", trolley, {0, 0.32f, 0}, {0.52f, 0.02f, 0.36f}, steel);
     for (float x : {-0.24f, 0.24f})
         for (float z : {-0.16f, 0.16f}) {
-            Shape("Post", trolley, Mesh::Capsule(0.011f, 0.8f, 8, 2), chrome, {x, 0.43f, z});
-            Shape("Wheel", trolley, Mesh::Sphere(0.025f, 10, 6), leather, {x, 0.025f, z});
+            Shape("Post", trolley, CapsuleMesh(0.011f, 0.8f, 8, 2), chrome, {x, 0.43f, z});
+            Shape("Wheel", trolley, SphereMesh(0.025f, 10, 6), leather, {x, 0.025f, z});
         }
     const Color inks[7] = {{0.08f, 0.08f, 0.1f}, {0.8f, 0.12f, 0.14f}, {0.15f, 0.35f, 0.75f}, {0.95f, 0.78f, 0.15f},
                            {0.15f, 0.55f, 0.3f}, {0.5f, 0.25f, 0.65f}, {0.92f, 0.48f, 0.12f}};
     for (int i = 0; i < 7; ++i) {
         const float x = -0.2f + 0.045f * float(i), z = 0.1f - 0.03f * float(i % 2);
-        Shape("InkBottle", trolley, Mesh::Capsule(0.018f, 0.085f, 12, 3), Paint("Ink_" + std::to_string(i), inks[i]), {x, 0.875f, z});
-        Shape("InkCap", trolley, Mesh::Capsule(0.011f, 0.03f, 10, 2), white, {x, 0.925f, z});
+        Shape("InkBottle", trolley, CapsuleMesh(0.018f, 0.085f, 12, 3), Paint("Ink_" + std::to_string(i), inks[i]), {x, 0.875f, z});
+        Shape("InkCap", trolley, CapsuleMesh(0.011f, 0.03f, 10, 2), white, {x, 0.925f, z});
     }
     GameObject* machine = GameObject::Create("TattooMachine", trolley);
     machine->transform()->SetLocalPosition({0.08f, 0.85f, -0.08f});
     machine->transform()->SetLocalEulerAngles({0, 35, 90});
-    Shape("Grip", machine, Mesh::Capsule(0.014f, 0.13f, 12, 3), leather, {0, 0, 0});
+    Shape("Grip", machine, CapsuleMesh(0.014f, 0.13f, 12, 3), leather, {0, 0, 0});
     Box("Body", machine, {0.0f, 0.09f, 0.0f}, {0.045f, 0.06f, 0.03f}, stitch);
-    Shape("Needle", machine, Mesh::Capsule(0.003f, 0.06f, 6, 2), chrome, {0, -0.09f, 0});
-    Shape("Towels", trolley, Mesh::Capsule(0.05f, 0.22f, 14, 3), white, {-0.08f, 0.38f, 0}, {0, 0, 90});
+    Shape("Needle", machine, CapsuleMesh(0.003f, 0.06f, 6, 2), chrome, {0, -0.09f, 0});
+    Shape("Towels", trolley, CapsuleMesh(0.05f, 0.22f, 14, 3), white, {-0.08f, 0.38f, 0}, {0, 0, 90});
     SalonDressing::Shadow(trolley, {0, 0.004f, 0}, 0.8f, 0.6f, 0.45f);
 
     // The lamp over the bench, and its cone of light.
     GameObject* lamp = GameObject::Create("Lamp", room);
     lamp->transform()->SetLocalPosition(v + Vector3{0.15f, 2.25f, -0.15f});
-    Shape("Cable", lamp, Mesh::Capsule(0.006f, 0.9f, 6, 2), lampShade, {0, 0.45f, 0});
-    Shape("Shade", lamp, Mesh::Sphere(0.2f, 20, 10), lampShade, {0, 0, 0}, {}, {1, 0.55f, 1});
-    Shape("Bulb", lamp, Mesh::Sphere(0.055f, 12, 8), bulb, {0, -0.09f, 0});
+    Shape("Cable", lamp, CapsuleMesh(0.006f, 0.9f, 6, 2), lampShade, {0, 0.45f, 0});
+    Shape("Shade", lamp, SphereMesh(0.2f, 20, 10), lampShade, {0, 0, 0}, {}, {1, 0.55f, 1});
+    Shape("Bulb", lamp, SphereMesh(0.055f, 12, 8), bulb, {0, -0.09f, 0});
     static auto cone = Drawn("Light_Cone", 64, 128, [](float u, float v) {
         const float half = 0.18f + 0.32f * v;   // narrow at the lamp, wide below
         const float x = std::abs(u - 0.5f) / half;
@@ -261,12 +293,12 @@ void SalonDressing::DressTattooRoom(GameObject* room, Vector3 v, const fs::path&
     // A neon sign over the bench and a plant in the corner.
     GameObject* sign = GameObject::Create("NeonSign", room);
     sign->transform()->SetLocalPosition(v + Vector3{0.25f, 2.25f, -1.57f});
-    for (int i = 0; i < 5; ++i) Shape("Stroke", sign, Mesh::Capsule(0.012f, 0.24f, 8, 2), neon, {-0.3f + 0.15f * float(i), 0, 0}, {0, 0, i % 2 ? 35.0f : -35.0f});
+    for (int i = 0; i < 5; ++i) Shape("Stroke", sign, CapsuleMesh(0.012f, 0.24f, 8, 2), neon, {-0.3f + 0.15f * float(i), 0, 0}, {0, 0, i % 2 ? 35.0f : -35.0f});
     GameObject* plant = GameObject::Create("Plant", room);
     plant->transform()->SetLocalPosition(v + Vector3{-1.75f, 0, -1.2f});
-    Shape("Pot", plant, Mesh::Capsule(0.16f, 0.4f, 16, 4), pot, {0, 0.2f, 0}, {}, {1, 0.9f, 1});
+    Shape("Pot", plant, CapsuleMesh(0.16f, 0.4f, 16, 4), pot, {0, 0.2f, 0}, {}, {1, 0.9f, 1});
     for (int i = 0; i < 5; ++i)
-        Shape("Leaves", plant, Mesh::Sphere(0.16f, 12, 8), leaf, {0.09f * std::cos(float(i) * 1.3f), 0.5f + 0.12f * float(i % 3), 0.09f * std::sin(float(i) * 1.3f)},
+        Shape("Leaves", plant, SphereMesh(0.16f, 12, 8), leaf, {0.09f * std::cos(float(i) * 1.3f), 0.5f + 0.12f * float(i % 3), 0.09f * std::sin(float(i) * 1.3f)},
               {}, {1, 1.4f, 1});
     SalonDressing::Shadow(plant, {0, 0.004f, 0}, 0.6f, 0.6f);
 }
@@ -288,13 +320,13 @@ void SalonDressing::DressLobby(GameObject* lobby, Vector3 v, const fs::path& con
     Box("Seat", couch, {0, 0.22f, 0.05f}, {1.6f, 0.22f, 0.6f}, sofa);
     Box("Back", couch, {0, 0.5f, -0.24f}, {1.6f, 0.5f, 0.14f}, sofa);
     for (float x : {-0.85f, 0.85f}) Box("Arm", couch, {x, 0.35f, 0}, {0.14f, 0.4f, 0.66f}, sofa);
-    for (float x : {-0.4f, 0.4f}) Shape("Cushion", couch, Mesh::Capsule(0.1f, 0.6f, 12, 4), wood, {x, 0.44f, 0.0f}, {0, 0, 90});
+    for (float x : {-0.4f, 0.4f}) Shape("Cushion", couch, CapsuleMesh(0.1f, 0.6f, 12, 4), wood, {x, 0.44f, 0.0f}, {0, 0, 90});
     SalonDressing::Shadow(couch, {0, 0.004f, 0.05f}, 2.0f, 0.9f);
     GameObject* plant = GameObject::Create("LobbyPlant", lobby);
     plant->transform()->SetLocalPosition(v + Vector3{2.8f, 0, -1.25f});
-    Shape("Pot", plant, Mesh::Capsule(0.18f, 0.5f, 16, 4), pot, {0, 0.25f, 0});
+    Shape("Pot", plant, CapsuleMesh(0.18f, 0.5f, 16, 4), pot, {0, 0.25f, 0});
     for (int i = 0; i < 6; ++i)
-        Shape("Leaves", plant, Mesh::Sphere(0.18f, 12, 8), leaf, {0.1f * std::cos(float(i)), 0.65f + 0.15f * float(i % 3), 0.1f * std::sin(float(i))}, {}, {1, 1.5f, 1});
+        Shape("Leaves", plant, SphereMesh(0.18f, 12, 8), leaf, {0.1f * std::cos(float(i)), 0.65f + 0.15f * float(i % 3), 0.1f * std::sin(float(i))}, {}, {1, 1.5f, 1});
     const fs::path designs = contentDir / "Assets/AddressableAssetsResources/Game/Tattoo_Designs";
     const char* sheets[] = {"heart", "star", "paw", "lightning"};
     for (int i = 0; i < 4; ++i) FlashSheet(lobby, designs / sheets[i], v + Vector3{0.5f + 0.62f * float(i), 1.65f, -1.53f}, 0, 0.4f);

@@ -44,65 +44,30 @@ const std::array<Color, 5> kPackColors = {Color(0.78f, 0.29f, 0.42f, 1), Color(0
                                           Color(0.45f, 0.31f, 0.7f, 1), Color(0.82f, 0.46f, 0.18f, 1),
                                           Color(0.23f, 0.38f, 0.72f, 1)};
 
-ui::RectTransform* Rect(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size) {
-    GameObject* go = GameObject::Create(name, parent);
-    auto* rt = go->AddComponent<ui::RectTransform>();
-    rt->SetAnchors(anchor, anchor);
-    rt->SetAnchoredPosition(position);
-    rt->SetSizeDelta(size);
-    return rt;
-}
-
-ui::RectTransform* Stretched(const std::string& name, GameObject* parent, float inset = 0) {
-    GameObject* go = GameObject::Create(name, parent);
-    auto* rt = go->AddComponent<ui::RectTransform>();
-    rt->Stretch();
-    rt->SetOffsetMin({inset, inset});
-    rt->SetOffsetMax({-inset, -inset});
-    return rt;
-}
-
-ui::Image* Fill(ui::RectTransform* rt, Color color, bool raycast, std::shared_ptr<engine::Sprite> sprite = nullptr) {
-    auto* img = rt->gameObject()->AddComponent<ui::Image>();
-    img->sprite = sprite ? std::move(sprite) : ui::ShapeSprites::RoundedRect();
-    img->type = ui::Image::Type::Sliced;
-    img->SetColor(color);
-    img->raycastTarget = raycast;
-    return img;
-}
-
-// A label over its whole parent; a "SID_" text is looked up in the current language.
+// A label over its whole parent that shrinks to fit; a "SID_" text is looked up in the current language.
 ui::Text* Label(ui::RectTransform* parent, const std::string& text, float size, Color color = Color::white(),
                 const std::string& name = {}) {
-    ui::RectTransform* rt = Stretched(name.empty() ? parent->gameObject()->name() + "Label" : name, parent->gameObject());
-    auto* t = rt->gameObject()->AddComponent<ui::Text>();
-    t->SetText(text);
-    t->fontSize = size;
-    t->SetColor(color);
-    t->raycastTarget = false;
+    ui::Text* t = ZelkoTools::LocaleText::Localise(ui::Text::CreateLabel(parent->gameObject(), text, size, color, name));
     t->autoSize = true;
     t->minFontSize = size * 0.6f;
-    if (text.rfind("SID_", 0) == 0) rt->gameObject()->AddComponent<ZelkoTools::LocaleText>()->m_sid = text;
     return t;
 }
 
 ui::Button* MakeButton(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size,
                        Color color, const std::string& label, float labelSize) {
-    ui::RectTransform* rt = Rect(name, parent, anchor, position, size);
-    Fill(rt, color, true);
-    auto* button = rt->gameObject()->AddComponent<ui::Button>();
-    Label(rt, label, labelSize);
+    ui::Button* button = ui::Button::Create(name, parent, anchor, position, size, color);
+    Label(static_cast<ui::RectTransform*>(button->transform()), label, labelSize);
     return button;
 }
 
 // A padlock drawn from the interface shapes, centred at `at` and `scale` times 100 units tall.
 void Padlock(GameObject* parent, const std::string& name, Vector2 at, float scale, Color color) {
-    ui::RectTransform* shackle = Rect(name + "Shackle", parent, {0.5f, 0.5f}, {at.x, at.y + 26 * scale}, {62 * scale, 70 * scale});
-    Fill(shackle, color, false, ui::ShapeSprites::RoundedFrame());
-    ui::RectTransform* body = Rect(name + "Body", parent, {0.5f, 0.5f}, {at.x, at.y - 14 * scale}, {96 * scale, 72 * scale});
-    Fill(body, color, false);
-    ui::RectTransform* hole = Rect(name + "Keyhole", body->gameObject(), {0.5f, 0.5f}, {0, 0}, {16 * scale, 26 * scale});
-    Fill(hole, Color(0.15f, 0.1f, 0.12f, 1), false);
+    ui::RectTransform* shackle = ui::RectTransform::Create(name + "Shackle", parent, {0.5f, 0.5f}, {at.x, at.y + 26 * scale}, {62 * scale, 70 * scale});
+    ui::Image::AddSliced(shackle->gameObject(), color, false, ui::ShapeSprites::RoundedFrame());
+    ui::RectTransform* body = ui::RectTransform::Create(name + "Body", parent, {0.5f, 0.5f}, {at.x, at.y - 14 * scale}, {96 * scale, 72 * scale});
+    ui::Image::AddSliced(body->gameObject(), color, false);
+    ui::RectTransform* hole = ui::RectTransform::Create(name + "Keyhole", body->gameObject(), {0.5f, 0.5f}, {0, 0}, {16 * scale, 26 * scale});
+    ui::Image::AddSliced(hole->gameObject(), Color(0.15f, 0.1f, 0.12f, 1), false);
 }
 
 PackNames PackNamesOf(const std::string& name) {
@@ -123,7 +88,7 @@ std::shared_ptr<PaletteData> LoadPalette() {
 // The tattoo picture on a light skin tile, filling `parent` with an inset.
 void Thumbnail(ui::RectTransform* parent, const std::string& name, const PackCatalogData::Tattoo& tattoo,
                const PaletteData* palette, float inset) {
-    ui::RectTransform* rt = Stretched(name, parent->gameObject(), inset);
+    ui::RectTransform* rt = ui::RectTransform::CreateStretched(name, parent->gameObject(), inset);
     auto sprite = TattooThumbnails::ForDesign(tattoo.designData, palette);
     auto* img = rt->gameObject()->AddComponent<ui::Image>();
     img->raycastTarget = false;
@@ -139,14 +104,14 @@ void Thumbnail(ui::RectTransform* parent, const std::string& name, const PackCat
 
 ui::RectTransform* BuildPack(const PackCatalogData::Pack& pack, size_t index, GameObject* page, float x,
                              const PaletteData* palette, TattooPack*& packOut) {
-    ui::RectTransform* rt = Rect(pack.object, page, {0.5f, 0}, {x, 60 + kPackHeight / 2}, {kPackWidth, kPackHeight});
-    Fill(rt, kPackColors[index % kPackColors.size()], true);
+    ui::RectTransform* rt = ui::RectTransform::Create(pack.object, page, {0.5f, 0}, {x, 60 + kPackHeight / 2}, {kPackWidth, kPackHeight});
+    ui::Image::AddSliced(rt->gameObject(), kPackColors[index % kPackColors.size()], true);
     rt->gameObject()->AddComponent<ui::Button>();
 
-    ui::RectTransform* tile = Rect(pack.object + "_Icon", rt->gameObject(), {0.5f, 1}, {0, -125}, {210, 210});
-    Fill(tile, kSkinTile, false);
+    ui::RectTransform* tile = ui::RectTransform::Create(pack.object + "_Icon", rt->gameObject(), {0.5f, 1}, {0, -125}, {210, 210});
+    ui::Image::AddSliced(tile->gameObject(), kSkinTile, false);
     if (!pack.tattoos.empty()) Thumbnail(tile, pack.object + "_Picture", pack.tattoos.front(), palette, 8);
-    ui::RectTransform* title = Rect(pack.object + "_Title", rt->gameObject(), {0.5f, 0}, {0, 102}, {240, 56});
+    ui::RectTransform* title = ui::RectTransform::Create(pack.object + "_Title", rt->gameObject(), {0.5f, 0}, {0, 102}, {240, 56});
     Label(title, pack.title, 42, Color::white());
 
     auto* tp = rt->gameObject()->AddComponent<TattooPack>();
@@ -155,27 +120,27 @@ ui::RectTransform* BuildPack(const PackCatalogData::Pack& pack, size_t index, Ga
                                                              : TattooPack::UnlockType::standart_free;
     packOut = tp;
     if (tp->_unlockType == TattooPack::UnlockType::standart_free) {
-        ui::RectTransform* tag = Rect(pack.object + "_FreeTag", rt->gameObject(), {0.5f, 0}, {0, 40}, {150, 48});
-        Fill(tag, Color(0.3f, 0.72f, 0.45f, 1), false);
+        ui::RectTransform* tag = ui::RectTransform::Create(pack.object + "_FreeTag", rt->gameObject(), {0.5f, 0}, {0, 40}, {150, 48});
+        ui::Image::AddSliced(tag->gameObject(), Color(0.3f, 0.72f, 0.45f, 1), false);
         Label(tag, "SID_FREE", 30);
         return rt;
     }
 
     // The buying panel covers the pack while it is locked; its own button keeps taps on it from
     // opening the pack. Its first child (lock and price) goes at the purchase, the panel 1.25 s later.
-    ui::RectTransform* panel = Stretched(pack.object + "_BuyingPanel", rt->gameObject());
-    Fill(panel, Color(0.04f, 0.03f, 0.06f, 0.72f), true);
+    ui::RectTransform* panel = ui::RectTransform::CreateStretched(pack.object + "_BuyingPanel", rt->gameObject());
+    ui::Image::AddSliced(panel->gameObject(), Color(0.04f, 0.03f, 0.06f, 0.72f), true);
     panel->gameObject()->AddComponent<ui::Button>();
-    ui::RectTransform* lock = Stretched(pack.object + "_Lock", panel->gameObject());
+    ui::RectTransform* lock = ui::RectTransform::CreateStretched(pack.object + "_Lock", panel->gameObject());
     Padlock(lock->gameObject(), pack.object + "_Padlock", {0, 70}, 1.0f, kGold);
-    ui::RectTransform* coin = Rect(pack.object + "_Coin", lock->gameObject(), {0.5f, 0.5f}, {-58, -32}, {46, 46});
-    Fill(coin, kGold, false);
-    ui::RectTransform* priceRect = Rect(pack.object + "_Price", lock->gameObject(), {0.5f, 0.5f}, {42, -32}, {130, 60});
+    ui::RectTransform* coin = ui::RectTransform::Create(pack.object + "_Coin", lock->gameObject(), {0.5f, 0.5f}, {-58, -32}, {46, 46});
+    ui::Image::AddSliced(coin->gameObject(), kGold, false);
+    ui::RectTransform* priceRect = ui::RectTransform::Create(pack.object + "_Price", lock->gameObject(), {0.5f, 0.5f}, {42, -32}, {130, 60});
     ui::Text* price = Label(priceRect, std::to_string(pack.price), 52, kGold, pack.object + "_PriceText");
     price->alignment = ui::TextAnchor::MiddleLeft;
     ui::Button* buy = MakeButton(pack.object + "_BuyButton", panel->gameObject(), {0.5f, 0}, {0, 40}, {210, 66},
                                  kAction, "SID_BUY", 40);
-    ui::RectTransform* confetti = Rect(pack.object + "_Confetti", rt->gameObject(), {0.5f, 0.5f}, {0, 0}, {10, 10});
+    ui::RectTransform* confetti = ui::RectTransform::Create(pack.object + "_Confetti", rt->gameObject(), {0.5f, 0.5f}, {0, 0}, {10, 10});
     tp->_buyingPanel = panel->gameObject();
     tp->_buyingButton = buy;
     tp->_priceText = price;
@@ -186,17 +151,17 @@ ui::RectTransform* BuildPack(const PackCatalogData::Pack& pack, size_t index, Ga
 TattooPackItem* BuildItem(const PackCatalogData::Pack& pack, const PackCatalogData::Tattoo& tattoo, GameObject* panel,
                           Vector2 at, const PaletteData* palette) {
     const std::string name = "TattooItem_" + std::to_string(pack.number) + "_" + std::to_string(tattoo.number);
-    ui::RectTransform* rt = Rect(name, panel, {0.5f, 0}, at, {kItemSize, kItemSize});
-    ui::Image* own = Fill(rt, kSkinTile, true);
+    ui::RectTransform* rt = ui::RectTransform::Create(name, panel, {0.5f, 0}, at, {kItemSize, kItemSize});
+    ui::Image* own = ui::Image::AddSliced(rt->gameObject(), kSkinTile, true);
     own->SetEnabled(false);  // enabled when the item unlocks
     rt->gameObject()->AddComponent<ui::Button>();
     Thumbnail(rt, name + "_Picture", tattoo, palette, 10);
 
-    ui::RectTransform* check = Stretched(name + "_CheckMark", rt->gameObject(), -8);
-    ui::Image* checkImage = Fill(check, kAction, false, ui::ShapeSprites::RoundedFrame());
+    ui::RectTransform* check = ui::RectTransform::CreateStretched(name + "_CheckMark", rt->gameObject(), -8);
+    ui::Image* checkImage = ui::Image::AddSliced(check->gameObject(), kAction, false, ui::ShapeSprites::RoundedFrame());
 
-    ui::RectTransform* lock = Stretched(name + "_LockPanel", rt->gameObject());
-    Fill(lock, Color(0.1f, 0.08f, 0.12f, 0.74f), true);
+    ui::RectTransform* lock = ui::RectTransform::CreateStretched(name + "_LockPanel", rt->gameObject());
+    ui::Image::AddSliced(lock->gameObject(), Color(0.1f, 0.08f, 0.12f, 0.74f), true);
     lock->gameObject()->AddComponent<ui::Button>();
     Padlock(lock->gameObject(), name + "_Padlock", {0, 0}, 0.62f, Color(0.85f, 0.82f, 0.8f, 1));
 
@@ -229,24 +194,24 @@ TattooPacksBarObjects InstallTattooPacksBar(GameObject& canvas, TutorialControll
     root->SetActive(false);
     root->AddComponent<ui::RectTransform>()->Stretch();
 
-    ui::RectTransform* background = Rect("PacksBackground", root, {0.5f, 0}, {0, 0}, {0, 760});
+    ui::RectTransform* background = ui::RectTransform::Create("PacksBackground", root, {0.5f, 0}, {0, 0}, {0, 760});
     background->SetAnchors({0, 0}, {1, 0});
     background->SetPivot({0.5f, 0});
     background->SetAnchoredPosition({0, -30});
     background->SetSizeDelta({0, 820});
-    ui::Image* backgroundImage = Fill(background, kBackground, true);
+    ui::Image* backgroundImage = ui::Image::AddSliced(background->gameObject(), kBackground, true);
     backgroundImage->SetAlpha(0);
     background->gameObject()->SetActive(false);
 
     // The pack pages: a paged scroll view.
-    ui::RectTransform* pages = Rect("PackPages", root, {0.5f, 0}, {0, -700}, {kPageWidth, kPagesHeight});
+    ui::RectTransform* pages = ui::RectTransform::Create("PackPages", root, {0.5f, 0}, {0, -700}, {kPageWidth, kPagesHeight});
     pages->SetPivot({0.5f, 0});
     pages->SetLocalScale({0, 1, 1});
-    Fill(pages, Color(0, 0, 0, 0), true);
+    ui::Image::AddSliced(pages->gameObject(), Color(0, 0, 0, 0), true);
     pages->gameObject()->AddComponent<ui::RectMask2D>();
-    ui::RectTransform* header = Rect("PackPagesTitle", pages->gameObject(), {0.5f, 1}, {0, -48}, {620, 80});
+    ui::RectTransform* header = ui::RectTransform::Create("PackPagesTitle", pages->gameObject(), {0.5f, 1}, {0, -48}, {620, 80});
     Label(header, "SID_CHOOSE_TATTOO", 56);
-    ui::RectTransform* content = Rect("Content", pages->gameObject(), {0.5f, 0}, {0, 0}, {kPageWidth, 0});
+    ui::RectTransform* content = ui::RectTransform::Create("Content", pages->gameObject(), {0.5f, 0}, {0, 0}, {kPageWidth, 0});
     content->SetAnchors({0.5f, 0}, {0.5f, 1});
     auto* scroll = pages->gameObject()->AddComponent<ui::ScrollRect>();
     scroll->content = content;
@@ -255,15 +220,14 @@ TattooPacksBarObjects InstallTattooPacksBar(GameObject& canvas, TutorialControll
     scroll->vertical = false;
     scroll->inertia = false;
 
-    ui::RectTransform* opened = Stretched("OpenedPacks", root);
+    ui::RectTransform* opened = ui::RectTransform::CreateStretched("OpenedPacks", root);
     const size_t packCount = catalog ? catalog->packs.size() : 0;
     GameObject* page = nullptr;
     for (size_t i = 0; i < packCount; ++i) {
         const auto& pack = catalog->packs[i];
         const size_t slot = i % kPacksPerPage;
         if (slot == 0) {
-            ui::RectTransform* p = Rect("PacksPage_" + std::to_string(i / kPacksPerPage + 1), content->gameObject(),
-                                        {0.5f, 0}, {0, 0}, {kPageWidth, 0});
+            ui::RectTransform* p = ui::RectTransform::Create("PacksPage_" + std::to_string(i / kPacksPerPage + 1), content->gameObject(), {0.5f, 0}, {0, 0}, {kPageWidth, 0});
             p->SetAnchors({0.5f, 0}, {0.5f, 1});
             page = p->gameObject();
         }
@@ -274,12 +238,10 @@ TattooPacksBarObjects InstallTattooPacksBar(GameObject& canvas, TutorialControll
         ui::RectTransform* button = BuildPack(pack, i, page, x, palette.get(), tp);
         out.packs.push_back(tp);
 
-        ui::RectTransform* panel = Rect("OpenedPack_" + std::to_string(pack.number), opened->gameObject(), {0.5f, 0},
-                                        {0, -650}, {1040, kOpenedHeight});
+        ui::RectTransform* panel = ui::RectTransform::Create("OpenedPack_" + std::to_string(pack.number), opened->gameObject(), {0.5f, 0}, {0, -650}, {1040, kOpenedHeight});
         panel->SetPivot({0.5f, 0});
         panel->SetLocalScale({0, 1, 1});
-        ui::RectTransform* title = Rect(panel->gameObject()->name() + "_Title", panel->gameObject(), {0.5f, 1}, {0, -45},
-                                        {800, 60});
+        ui::RectTransform* title = ui::RectTransform::Create(panel->gameObject()->name() + "_Title", panel->gameObject(), {0.5f, 1}, {0, -45}, {800, 60});
         Label(title, pack.title, 52);
         for (size_t t = 0; t < pack.tattoos.size(); ++t) {
             const float column = static_cast<float>(t % 3), row = static_cast<float>(t / 3);
@@ -304,12 +266,6 @@ TattooPacksBarObjects InstallTattooPacksBar(GameObject& canvas, TutorialControll
     scroller->_nextItemButton = next;
     out.scroller = scroller;
 
-    // The scroll hint: shown the first time the pages come up, hidden by the first scroll.
-    ui::RectTransform* hint = Rect("PacksScrollTooltip", pages->gameObject(), {1, 1}, {-150, -48}, {250, 60});
-    Fill(hint, Color(1, 1, 1, 0.16f), false);
-    Label(hint, "SID_SWIPE_LEFT", 32);
-    hint->gameObject()->SetActive(false);
-
     pages->gameObject()->SetActive(false);
     opened->gameObject()->SetActive(false);
 
@@ -326,7 +282,6 @@ TattooPacksBarObjects InstallTattooPacksBar(GameObject& canvas, TutorialControll
     confirm->gameObject()->SetActive(false);
 
     auto* selector = root->AddComponent<TattooPacksSelector>();
-    selector->_scrollTooltip = hint->gameObject();
     selector->_packsContainer = pages;
     selector->_openedPacksContainer = opened;
     selector->_packsBackground = backgroundImage;
@@ -335,17 +290,12 @@ TattooPacksBarObjects InstallTattooPacksBar(GameObject& canvas, TutorialControll
     out.selector = selector;
 
     if (tutorial) {
-        // The hand points at the first pack, and at the confirm button once a tattoo is picked.
+        // The hand points at the first pack, and at the confirm button once a tattoo is picked;
+        // the record's position (the fingertip) stays the tutorial's.
         for (TutorialStep& record : tutorial->m_tutorialStep) {
-            // Beside the pack's picture and the button's label, so both stay readable.
-            if (record.step == TutorialSteps::ChoosePack && !record.stepParent && !out.packs.empty() && out.packs.front()) {
+            if (record.step == TutorialSteps::ChoosePack && !record.stepParent && !out.packs.empty() && out.packs.front())
                 record.stepParent = out.packs.front()->transform();
-                record.position = {60, -90};
-            }
-            if (record.step == TutorialSteps::SelectTatto) {
-                record.stepParent = confirm->transform();
-                record.position = {210, 30};
-            }
+            if (record.step == TutorialSteps::SelectTatto) record.stepParent = confirm->transform();
         }
     }
     root->SetActive(true);

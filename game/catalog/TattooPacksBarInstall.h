@@ -26,6 +26,7 @@ struct TattooPacksBarObjects {
 // pack named as the catalogue's pack object ("First", "Third", ...) with "<Pack>_BuyButton" and
 // "<Pack>_Price" on a locked one, the opened packs "OpenedPack_<number>" with one item per tattoo
 // "TattooItem_<pack>_<tattoo>" (the tattoo's number in the asset keys), "ReturnToPacksButton" and
-// "TattooSelectionButton". When `tutorial` is given, its pack steps point at the first pack and
+// "TattooSelectionButton". The scroll hint is the caller's to give (`_scrollTooltip` of the
+// selector): the bar shows it the first time the pages come up. When `tutorial` is given, its pack steps point at the first pack and
 // at the confirm button. A catalogue that cannot be read gives an empty bar and one log line.
 TattooPacksBarObjects InstallTattooPacksBar(engine::GameObject& canvas, TutorialController* tutorial = nullptr);

@@ -4,29 +4,25 @@
 #include <cstdint>
 #include <utility>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <vector>
 
-#include "engine/assets/Assets.h"
 #include "engine/assets/Image.h"
-#include "engine/assets/PngCodec.h"
+#include "engine/assets/ImageCache.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene3d/Sprite.h"
 #include "engine/scene3d/Texture2D.h"
+#include "game/content/ContentPaths.h"
 #include "game/content/DesignData.h"
 #include "game/content/PaletteData.h"
 
 namespace {
 
 constexpr engine::Color kOutlineInk(0.09f, 0.08f, 0.11f, 1);
-
-std::optional<engine::Image> ReadPicture(const std::string& key) {
-    auto file = engine::Assets::ResolveFile(key);
-    if (!file) return std::nullopt;
-    return engine::PngCodec::ReadFile(*file);
-}
 
 struct Crop {
     float x0 = 0, y0 = 0, side = 1;
@@ -78,30 +74,24 @@ void Over(std::vector<float>& rgba, size_t p, engine::Color c, float a) {
     rgba[p + 3] = outA;
 }
 
-std::shared_ptr<engine::Sprite> Draw(const std::string& key, const PaletteData* palette) {
-    auto file = engine::Assets::ResolveFile(key);
-    std::shared_ptr<DesignData> design = file ? DesignData::LoadFile(*file) : nullptr;
-    if (!design) {
-        engine::Log::Warning("TattooThumbnails: the design '{}' cannot be read; its tattoo is shown without a picture", key);
-        return nullptr;
-    }
-    std::vector<engine::Image> outlines;
-    for (const auto& k : design->outline)
-        if (auto img = ReadPicture(k)) outlines.push_back(std::move(*img));
-    if (outlines.empty()) {
-        engine::Log::Warning("TattooThumbnails: the outline of '{}' cannot be read; its tattoo is shown without a picture",
-                             design->id);
-        return nullptr;
-    }
-    std::vector<std::pair<engine::Image, engine::Color>> layers;
-    for (const auto& layer : design->layers) {
-        auto mask = ReadPicture(layer.mask);
-        if (!mask) continue;  // a missing layer leaves its area uncoloured; the loader logged it
-        layers.emplace_back(std::move(*mask), TattooThumbnails::InkColor(palette, layer.ink));
-    }
+// The palette as the thumbnails use it: part of a cached picture's name.
+std::string PaletteSignature(const PaletteData* palette) {
+    std::string sig;
+    if (palette)
+        for (const auto& ink : palette->colorItems) {
+            const engine::Color c = ink.paintingItem;
+            char buf[96];
+            std::snprintf(buf, sizeof buf, "|%a,%a,%a,%a=", c.r, c.g, c.b, c.a);
+            sig += buf;
+            sig += ink.colorName;
+        }
+    return sig;
+}
+
+engine::Image Draw(const TattooThumbnails::DesignPictures& design, const PaletteData* palette) {
     std::vector<const engine::Image*> all;
-    for (const auto& l : layers) all.push_back(&l.first);
-    for (const auto& o : outlines) all.push_back(&o);
+    for (const auto& l : design.layers) all.push_back(l.mask.get());
+    for (const auto& o : design.outlines) all.push_back(o.get());
     const Crop crop = CropOf(all);
     const int size = TattooThumbnails::SIZE;
     std::vector<float> rgba(static_cast<size_t>(size) * size * 4, 0.0f);
@@ -110,13 +100,31 @@ std::shared_ptr<engine::Sprite> Draw(const std::string& key, const PaletteData* 
             for (int x = 0; x < size; ++x)
                 Over(rgba, (static_cast<size_t>(y) * size + x) * 4, ink, Coverage(src, crop, x, y, size));
     };
-    for (const auto& l : layers) paint(l.first, l.second);
-    for (const auto& o : outlines) paint(o, kOutlineInk);
+    for (const auto& l : design.layers) paint(*l.mask, TattooThumbnails::InkColor(palette, l.ink));
+    for (const auto& o : design.outlines) paint(*o, kOutlineInk);
 
     engine::Image out(size, size);
     for (size_t i = 0; i < rgba.size(); ++i)
         out.pixels[i] = static_cast<uint8_t>(std::lround(std::clamp(rgba[i], 0.0f, 1.0f) * 255.0f));
-    auto texture = std::make_shared<engine::Texture2D>(std::move(out), "Thumbnail/" + design->id);
+    return out;
+}
+
+std::shared_ptr<engine::Sprite> Thumbnail(const std::string& key, const PaletteData* palette) {
+    auto file = ContentPaths::Resolve(key, "the tattoo catalogue");
+    std::optional<TattooThumbnails::DesignPictures> design;
+    if (file) design = TattooThumbnails::LoadPictures(engine::Application::contentPath(), *file, "TattooThumbnails");
+    if (!design) {
+        engine::Log::Warning("TattooThumbnails: the design '{}' cannot be read; its tattoo is shown without a picture", key);
+        return nullptr;
+    }
+    if (design->outlines.empty()) {
+        engine::Log::Warning("TattooThumbnails: the outline of '{}' cannot be read; its tattoo is shown without a picture",
+                             design->id);
+        return nullptr;
+    }
+    auto picture = engine::ImageCache::Drawn("Thumbnail/" + file->string() + PaletteSignature(palette),
+                                             [&] { return Draw(*design, palette); });
+    auto texture = std::make_shared<engine::Texture2D>(engine::Image(*picture), "Thumbnail/" + design->id);
     return engine::Sprite::Create(texture, "Thumbnail/" + design->id);
 }
 
@@ -139,7 +147,26 @@ std::shared_ptr<engine::Sprite> TattooThumbnails::ForDesign(const std::string& d
         engine::Engine::OnShutdown([] { cache.clear(); });
     }
     if (auto it = cache.find(designDataKey); it != cache.end()) return it->second;
-    auto sprite = Draw(designDataKey, palette);
+    auto sprite = Thumbnail(designDataKey, palette);
     cache.emplace(designDataKey, sprite);
     return sprite;
+}
+
+std::optional<TattooThumbnails::DesignPictures> TattooThumbnails::LoadPictures(const std::filesystem::path& contentDir,
+                                                                                const std::filesystem::path& designFile,
+                                                                                const std::string& who) {
+    std::shared_ptr<DesignData> design = DesignData::LoadFile(designFile);
+    if (!design) return std::nullopt;
+    const std::string namedBy = "the design '" + design->id + "' (" + who + ")";
+    auto picture = [&](const std::string& key) -> std::shared_ptr<const engine::Image> {
+        auto file = ContentPaths::Resolve(contentDir, key, namedBy);
+        return file ? engine::ImageCache::Get(*file) : nullptr;
+    };
+    DesignPictures out;
+    out.id = design->id;
+    for (const auto& layer : design->layers)
+        if (auto mask = picture(layer.mask)) out.layers.push_back({std::move(mask), layer.ink});
+    for (const auto& key : design->outline)
+        if (auto img = picture(key)) out.outlines.push_back(std::move(img));
+    return out;
 }

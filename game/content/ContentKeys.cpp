@@ -114,6 +114,10 @@ bool ContentKeys::HasZoomedCameras(int pack, int t) {
     return (pack == 4 && t >= 9 && t <= 16) || ((pack == 3 || pack == 10) && t >= 9 && t <= 11);
 }
 
+const std::vector<std::string>& ContentKeys::ConfigFiles() {
+    static const std::vector<std::string> v{"config/ads_config.json", "config/analytics_config.json", "config/screens_config.json"};
+    return v;
+}
 std::string ContentKeys::PackCatalog() { return G("Scriptable_Objects/Tattoo_Packs.asset"); }
 std::string ContentKeys::Palette() { return G("Scriptable_Objects/Color_Palette.asset"); }
 std::string ContentKeys::AreaCatalog() { return G("Scriptable_Objects/Tattoo_Areas.asset"); }

@@ -52,6 +52,8 @@ public:
     static bool HasZoomedCameras(int pack, int tattoo);
 
     // Configuration assets.
+    static constexpr const char* kConfig = "config";
+    static const std::vector<std::string>& ConfigFiles();  // in config/: the ad network's, analytics', screens'
     static std::string PackCatalog();
     static std::string Palette();
     static std::string AreaCatalog();

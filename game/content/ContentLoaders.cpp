@@ -11,6 +11,7 @@
 #include "engine/scene3d/Texture2D.h"
 #include "game/content/AreaCatalogData.h"
 #include "game/content/CameraAreaData.h"
+#include "game/content/ContentPaths.h"
 #include "game/content/DesignData.h"
 #include "game/content/JsonFields.h"
 #include "game/content/PackCatalogData.h"
@@ -36,8 +37,8 @@ std::shared_ptr<engine::Material> LoadMaterial(const std::string& key, const std
     }
     if (j->contains("_MainTex")) {
         const auto& t = (*j)["_MainTex"];
-        auto texFile = t.is_string() ? engine::Files::ResolveInside(engine::Application::contentPath(), t.get<std::string>())
-                                     : std::nullopt;
+        auto texFile = t.is_string() ? ContentPaths::Resolve(t.get<std::string>(), "material '" + key + "'") : std::nullopt;
+        if (t.is_string() && !texFile) return nullptr;  // refused, and logged, above
         auto img = texFile ? engine::PngCodec::ReadFile(*texFile) : std::nullopt;
         if (!img) {
             engine::Log::Error("Material '{}': its \"_MainTex\" texture cannot be read", key);

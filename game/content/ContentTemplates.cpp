@@ -19,6 +19,7 @@
 #include "engine/scene3d/SpriteRenderer.h"
 #include "engine/spline/SplinePath.h"
 #include "game/content/ContentKeys.h"
+#include "game/content/ContentPaths.h"
 #include "game/content/FigureShape.h"
 #include "game/content/PackCatalogData.h"
 #include "game/content/PaintableSkin.h"
@@ -30,7 +31,8 @@ using engine::GameObject;
 namespace {
 
 std::shared_ptr<engine::Texture2D> Texture(const fs::path& contentDir, const std::string& key) {
-    auto img = engine::PngCodec::ReadFile(contentDir / key);
+    auto file = ContentPaths::Resolve(contentDir, key, "a tattoo design");
+    auto img = file ? engine::PngCodec::ReadFile(*file) : std::nullopt;
     if (!img) return nullptr;
     return std::make_shared<engine::Texture2D>(std::move(*img), key);
 }
@@ -227,8 +229,10 @@ int ContentTemplates::Register(const fs::path& contentDir) {
         std::map<std::string, std::shared_ptr<DesignData>> designs;
         for (const auto& p : catalog->packs)
             for (const auto& t : p.tattoos) {
-                auto& d = designs[t.designData];
-                if (!d) d = DesignData::LoadFile(contentDir / t.designData);
+                auto [known, fresh] = designs.try_emplace(t.designData);
+                auto& d = known->second;
+                if (fresh)  // a design that cannot be read is reported once, not for each tattoo
+                    if (auto file = ContentPaths::Resolve(contentDir, t.designData, "the tattoo catalogue")) d = DesignData::LoadFile(*file);
                 if (!d) continue;
                 std::shared_ptr<const DesignData> design = d;
                 engine::Assets::RegisterTemplate(t.templateKey, [design, contentDir](GameObject& root) { BuildTattoo(root, *design, contentDir); });

@@ -14,6 +14,7 @@
 #include "game/content/CameraAreaData.h"
 #include "game/content/FigureShape.h"
 #include "game/content/ContentKeys.h"
+#include "game/content/ContentNumbers.h"
 #include "game/content/ContentTemplates.h"
 #include "game/content/DesignData.h"
 #include "game/content/JsonFields.h"
@@ -75,6 +76,18 @@ struct Check {
             return std::nullopt;
         }
         return std::make_pair(be32(16), be32(20));
+    }
+    // Reads a content file through the game's own reader; a refusal is a violation, one for each
+    // number out of range so every one is named.
+    template <class T>
+    std::shared_ptr<T> Read(const std::string& key, const fs::path& file, const char* what) {
+        std::string error;
+        auto j = JsonFields::ReadFile(file, error);
+        std::optional<T> value;
+        if (j) value = T::FromJson(*j, error);
+        if (value) return std::make_shared<T>(std::move(*value));
+        for (const auto& part : ContentNumbers::Split(error)) Fail(key, std::string("is not a readable ") + what + ": " + part);
+        return nullptr;
     }
     void Template(const std::string& key) {
         if (options.checkTemplates && !engine::Assets::HasTemplate(key)) Fail(key, "no template is registered under this key");
@@ -151,11 +164,8 @@ void Cameras(Check& c, const AreaCatalogData* areas) {
             const std::string key = ContentKeys::CameraAsset(k.girl, k.skin, final);
             auto f = c.File(key);
             if (!f) continue;
-            auto data = CameraAreaData::LoadFile(*f);
-            if (!data) {
-                c.Fail(key, "is not a readable area camera asset");
-                continue;
-            }
+            auto data = c.Read<CameraAreaData>(key, *f, "area camera asset");
+            if (!data) continue;
             const size_t n = data->_cameraPositions.size();
             if (data->_tiltValues.size() != n || data->_panValues.size() != n)
                 c.Fail(key, "positions, tilts and pans differ in length (" + std::to_string(n) + ", " +
@@ -262,15 +272,15 @@ void Catalogue(Check& c, const PaletteData* palette) {
     const std::string key = ContentKeys::PackCatalog();
     auto f = c.File(key);
     if (!f) return;
-    auto cat = PackCatalogData::LoadFile(*f);
-    if (!cat) return c.Fail(key, "is not a readable catalogue");
+    auto cat = c.Read<PackCatalogData>(key, *f, "catalogue");
+    if (!cat) return;
     if (cat->packs.size() < 5) c.Fail(key, "has " + std::to_string(cat->packs.size()) + " packs; the game shows at least five");
     for (int special : {3, 4, 10})
         if (!cat->FindPack(special)) c.Fail(key, "has no pack " + std::to_string(special));
     std::set<int> skinTypes;
     bool hasDouble = false, hasTwoPart = false, hasFree = false, hasPaid = false;
     std::map<std::string, std::shared_ptr<DesignData>> designs;
-    std::set<std::string> objects;
+    std::set<std::string> tried, objects;
     for (const auto& p : cat->packs) {
         const std::string which = "pack " + std::to_string(p.number);
         if (!objects.insert(p.object).second) c.Fail(key, which + " reuses the object name " + p.object);
@@ -301,11 +311,10 @@ void Catalogue(Check& c, const PaletteData* palette) {
             skinTypes.insert(t.skinType);
             if (t.designData != ContentKeys::DesignData(t.design)) c.Fail(key, tw + " names the design data " + t.designData);
             auto& d = designs[t.designData];
-            if (!d) {
+            if (!d && tried.insert(t.designData).second) {  // a broken design is reported once
                 if (auto df = c.File(t.designData)) {
-                    d = DesignData::LoadFile(*df);
-                    if (!d) c.Fail(t.designData, "is not a readable design");
-                    else Design(c, t.designData, *d);
+                    d = c.Read<DesignData>(t.designData, *df, "design");
+                    if (d) Design(c, t.designData, *d);
                 }
             }
             if (d) {
@@ -332,11 +341,8 @@ std::shared_ptr<PaletteData> Palette(Check& c) {
     const std::string key = ContentKeys::Palette();
     auto f = c.File(key);
     if (!f) return nullptr;
-    auto p = PaletteData::LoadFile(*f);
-    if (!p) {
-        c.Fail(key, "is not a readable palette");
-        return nullptr;
-    }
+    auto p = c.Read<PaletteData>(key, *f, "palette");
+    if (!p) return nullptr;
     for (const auto& name : ContentKeys::ColorNames()) {
         int n = 0;
         for (const auto& ink : p->colorItems) n += ink.colorName == name;
@@ -460,6 +466,33 @@ void Locales(Check& c, const std::shared_ptr<PackCatalogData>& catalog) {
     }
 }
 
+// The settings the game reads from config/: the ad network, the analytics services, the screens.
+void Config(Check& c) {
+    std::error_code ec;
+    if (!fs::is_directory(c.root / ContentKeys::kConfig, ec))
+        return c.Fail(ContentKeys::kConfig, "the settings folder is missing (ads, analytics and screens settings; build the content target)");
+    for (const auto& key : ContentKeys::ConfigFiles()) {
+        auto f = c.File(key);
+        if (!f) continue;
+        std::string error;
+        auto j = JsonFields::ReadFile(*f, error);
+        if (!j || !j->is_object()) {
+            c.Fail(key, j ? "is not a JSON object" : error);
+            continue;
+        }
+        // The one number among the settings: seconds between interstitials, at most a day.
+        if (key == ContentKeys::ConfigFiles().front() && j->contains("CooldownBetweenInterstitials")) {
+            ContentNumbers n;
+            try {
+                n.Whole(*j, "CooldownBetweenInterstitials", 0, 24 * 60 * 60);
+            } catch (const JsonFields::Bad& e) {
+                c.Fail(key, e.what());
+            }
+            for (const auto& part : n.OutOfRange()) c.Fail(key, "holds " + part);
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<ContentViolation> ContentValidator::Run(const fs::path& contentDir, const Options& options) {
@@ -474,8 +507,7 @@ std::vector<ContentViolation> ContentValidator::Run(const fs::path& contentDir, 
     Visitors(c);
     std::shared_ptr<AreaCatalogData> areas;
     if (auto f = c.File(ContentKeys::AreaCatalog())) {
-        areas = AreaCatalogData::LoadFile(*f);
-        if (!areas) c.Fail(ContentKeys::AreaCatalog(), "is not a readable area catalogue");
+        areas = c.Read<AreaCatalogData>(ContentKeys::AreaCatalog(), *f, "area catalogue");
     }
     Cameras(c, areas.get());
     FigureMeshes(c);
@@ -486,6 +518,7 @@ std::vector<ContentViolation> ContentValidator::Run(const fs::path& contentDir, 
         catalog = PackCatalogData::LoadFile(*f);
     Sounds(c);
     Locales(c, catalog);
+    Config(c);
     return c.out;
 }
 

@@ -16,7 +16,8 @@ struct ContentViolation {
 // build resolve (visitor draws, area cameras and borders, pack/tattoo designs and outlines,
 // palette entries, sound clips, language resources), camera arrays agree, every design's paths
 // carry one transition trigger fewer than paths and none on the last, layers stay inside their
-// design. Returns the violations; none means the content is sound.
+// design, every number read lies in the range the game can use, and the settings files of
+// config/ are there. Returns the violations; none means the content is sound.
 class ContentValidator {
 public:
     struct Options {

@@ -2,98 +2,101 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "game/content/ContentNumbers.h"
+#include "game/content/JsonFields.h"
 
 namespace {
 
 using nlohmann::json;
+using F = JsonFields;
 
-// Reading helpers that throw a short reason, turned into `error` by FromJson.
-struct Bad : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+// What a design can hold and the stages can draw with: a picture of at most 8192 pixels a side,
+// a world width of 0.1 mm to 10 m, design-unit coordinates within a generous margin of the picture.
+constexpr int kMaxSide = 8192;
+constexpr double kMaxCoordinate = 1e5;
+constexpr double kMaxPixels = double(kMaxSide) * kMaxSide;
 
-const json& Need(const json& j, const char* key) {
-    if (!j.is_object() || !j.contains(key)) throw Bad(std::string("missing \"") + key + "\"");
-    return j[key];
-}
-std::string Str(const json& j, const char* key) {
-    const json& v = Need(j, key);
-    if (!v.is_string()) throw Bad(std::string("\"") + key + "\" is not a string");
-    return v.get<std::string>();
-}
-double Num(const json& j, const char* key) {
-    const json& v = Need(j, key);
-    if (!v.is_number()) throw Bad(std::string("\"") + key + "\" is not a number");
-    return v.get<double>();
-}
-const json& Arr(const json& j, const char* key) {
-    const json& v = Need(j, key);
-    if (!v.is_array()) throw Bad(std::string("\"") + key + "\" is not a list");
-    return v;
-}
-engine::Vector2 Vec(const json& v) {
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) throw Bad("a point is not [x, y]");
-    return {v[0].get<float>(), v[1].get<float>()};
+engine::Vector2 Vec(ContentNumbers& n, const json& v, std::string_view name) {
+    if (!v.is_array() || v.size() != 2) throw F::Bad("a point is not [x, y]");
+    const std::string s(name);
+    return {n.FloatValue(v[0], s + "[0]", -kMaxCoordinate, kMaxCoordinate), n.FloatValue(v[1], s + "[1]", -kMaxCoordinate, kMaxCoordinate)};
 }
 
 }  // namespace
 
 std::optional<DesignData> DesignData::FromJson(const json& j, std::string& error) {
     try {
+        ContentNumbers n;
         DesignData d;
-        d.id = Str(j, "id");
-        d.title = Str(j, "title");
-        const json& size = Arr(j, "size");
-        if (size.size() != 2 || !size[0].is_number_integer() || !size[1].is_number_integer()) throw Bad("\"size\" is not [w, h]");
-        d.width = size[0].get<int>();
-        d.height = size[1].get<int>();
-        d.worldSize = static_cast<float>(Num(j, "worldSize"));
-        d.lineWidth = static_cast<float>(Num(j, "lineWidth"));
-        const json& dbl = Need(j, "double");
-        if (!dbl.is_boolean()) throw Bad("\"double\" is not true or false");
+        d.id = F::Str(j, "id");
+        d.title = F::Str(j, "title");
+        const json& size = F::Arr(j, "size");
+        if (size.size() != 2) throw F::Bad("\"size\" is not [w, h]");
+        d.width = n.WholeValue(size[0], "size[0]", 1, kMaxSide);
+        d.height = n.WholeValue(size[1], "size[1]", 1, kMaxSide);
+        d.worldSize = n.Float(j, "worldSize", 1e-4, 10.0);
+        d.lineWidth = n.Float(j, "lineWidth", 0.01, kMaxSide);
+        const json& dbl = F::Need(j, "double");
+        if (!dbl.is_boolean()) throw F::Bad("\"double\" is not true or false");
         d.isDouble = dbl.get<bool>();
-        for (const auto& p : Arr(j, "paths")) {
+        const json& paths = F::Arr(j, "paths");
+        for (size_t i = 0; i < paths.size(); ++i) {
+            const json& p = paths[i];
+            auto in = n.In("paths", i);
             Path path;
-            for (const auto& q : Arr(p, "points")) path.points.push_back(Vec(q));
-            path.length = static_cast<float>(Num(p, "length"));
-            path.closed = Need(p, "closed").is_boolean() && p["closed"].get<bool>();
-            for (const auto& t : Arr(p, "triggers")) {
+            const json& points = F::Arr(p, "points");
+            if (points.size() < 2) throw F::Bad("path " + std::to_string(i + 1) + " has fewer than two points");
+            for (size_t k = 0; k < points.size(); ++k) path.points.push_back(Vec(n, points[k], "points[" + std::to_string(k) + "]"));
+            path.length = n.Float(p, "length", 0.0, kMaxCoordinate * 100);
+            path.closed = F::Need(p, "closed").is_boolean() && p["closed"].get<bool>();
+            const json& triggers = F::Arr(p, "triggers");
+            for (size_t k = 0; k < triggers.size(); ++k) {
+                const json& t = triggers[k];
+                auto at = n.In("triggers", k);
                 Trigger tr;
-                tr.t = static_cast<float>(Num(t, "t"));
-                tr.op = Str(t, "op");
-                if (tr.op == "radius") tr.width = static_cast<float>(Num(t, "width"));
+                tr.t = n.Float(t, "t", 0.0, 1.0);  // a share of the path's length
+                tr.op = F::Str(t, "op");
+                if (tr.op == "radius") tr.width = n.Float(t, "width", 0.01, kMaxSide);
                 path.triggers.push_back(tr);
             }
             d.paths.push_back(std::move(path));
         }
-        for (const auto& l : Arr(j, "layers")) {
+        const json& layers = F::Arr(j, "layers");
+        for (size_t i = 0; i < layers.size(); ++i) {
+            const json& l = layers[i];
+            auto in = n.In("layers", i);
             Layer L;
-            L.mask = Str(l, "mask");
-            L.share = static_cast<float>(Num(l, "share"));
-            L.ink = Str(l, "ink");
-            L.area = static_cast<long>(Num(l, "area"));
-            const json& b = Arr(l, "bounds");
-            if (b.size() != 4) throw Bad("\"bounds\" is not [x0, y0, x1, y1]");
-            for (int k = 0; k < 4; ++k) {
-                if (!b[k].is_number()) throw Bad("\"bounds\" is not [x0, y0, x1, y1]");
-                L.bounds[k] = b[k].get<float>();
-            }
-            L.start = Vec(Need(l, "start"));
-            for (const auto& s : Arr(l, "sketches")) {
-                if (!s.is_string()) throw Bad("a sketch is not a key");
+            L.mask = F::Str(l, "mask");
+            L.share = n.Float(l, "share", 0.01, 1.0);
+            L.ink = F::Str(l, "ink");
+            L.area = static_cast<long>(n.Real(l, "area", 0, kMaxPixels));
+            const json& b = F::Arr(l, "bounds");
+            if (b.size() != 4) throw F::Bad("\"bounds\" is not [x0, y0, x1, y1]");
+            for (size_t k = 0; k < 4; ++k)
+                L.bounds[k] = n.FloatValue(b[k], "bounds[" + std::to_string(k) + "]", -kMaxCoordinate, kMaxCoordinate);
+            L.start = Vec(n, F::Need(l, "start"), "start");
+            for (const auto& s : F::Arr(l, "sketches")) {
+                if (!s.is_string()) throw F::Bad("a sketch is not a key");
                 L.sketches.push_back(s.get<std::string>());
             }
-            for (const auto& part : Arr(l, "parts")) L.parts.push_back({Str(part, "mask"), static_cast<long>(Num(part, "area"))});
+            const json& parts = F::Arr(l, "parts");
+            // The stages paint a double tattoo's layer as exactly two parts.
+            if (!parts.empty() && parts.size() != 2) throw F::Bad("layer " + std::to_string(i + 1) + " has " + std::to_string(parts.size()) + " parts; a layer has none or two");
+            for (size_t k = 0; k < parts.size(); ++k) {
+                auto at = n.In("parts", k);
+                L.parts.push_back({F::Str(parts[k], "mask"), static_cast<long>(n.Real(parts[k], "area", 0, kMaxPixels))});
+            }
             d.layers.push_back(std::move(L));
         }
-        for (const auto& o : Arr(j, "outline")) {
-            if (!o.is_string()) throw Bad("an outline is not a key");
+        for (const auto& o : F::Arr(j, "outline")) {
+            if (!o.is_string()) throw F::Bad("an outline is not a key");
             d.outline.push_back(o.get<std::string>());
         }
-        d.sketch = Str(j, "sketch");
-        d.stencil = Str(j, "stencil");
+        d.sketch = F::Str(j, "sketch");
+        d.stencil = F::Str(j, "stencil");
+        n.Verdict();
         return d;
-    } catch (const Bad& e) {
+    } catch (const F::Bad& e) {
         error = e.what();
     } catch (const json::exception& e) {
         error = e.what();

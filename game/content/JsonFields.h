@@ -8,6 +8,7 @@
 #include <string>
 
 // Field readers shared by the content readers: each throws JsonFields::Bad with a short reason.
+// Numbers are read through ContentNumbers, which checks each against its range.
 struct JsonFields {
     struct Bad : std::runtime_error {
         using std::runtime_error::runtime_error;
@@ -21,16 +22,6 @@ struct JsonFields {
         const json& v = Need(j, key);
         if (!v.is_string()) throw Bad(std::string("\"") + key + "\" is not a string");
         return v.get<std::string>();
-    }
-    static int Int(const json& j, const char* key) {
-        const json& v = Need(j, key);
-        if (!v.is_number_integer()) throw Bad(std::string("\"") + key + "\" is not a whole number");
-        return v.get<int>();
-    }
-    static double Num(const json& j, const char* key) {
-        const json& v = Need(j, key);
-        if (!v.is_number()) throw Bad(std::string("\"") + key + "\" is not a number");
-        return v.get<double>();
     }
     static const json& Arr(const json& j, const char* key) {
         const json& v = Need(j, key);

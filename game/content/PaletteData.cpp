@@ -3,7 +3,12 @@
 #include <cctype>
 
 #include "engine/core/Log.h"
+#include "game/content/ContentNumbers.h"
 #include "game/content/JsonFields.h"
+
+namespace {
+constexpr int kMaxColorIndex = 999;  // as a catalogue tattoo's colour index
+}  // namespace
 
 std::optional<engine::Color> PaletteData::ParseColor(const std::string& hex) {
     if ((hex.size() != 7 && hex.size() != 9) || hex[0] != '#') return std::nullopt;
@@ -33,13 +38,22 @@ std::optional<PaletteData> PaletteData::FromJson(const nlohmann::json& j, std::s
         for (const auto& i : F::Arr(j, "colorItems"))
             p.colorItems.push_back({F::Str(i, "name"), F::Str(i, "colorName"), color(i, "paintingItem"), color(i, "gradientColor1"),
                                     color(i, "gradientColor2")});
-        for (const auto& ps : F::Arr(j, "packStartColors")) {
+        ContentNumbers n;
+        const auto& packs = F::Arr(j, "packStartColors");
+        for (size_t i = 0; i < packs.size(); ++i) {
+            const auto& ps = packs[i];
+            auto in = n.In("packStartColors", i);
             PackStart s{F::Str(ps, "name"), F::Str(ps, "packNames"), {}};
-            for (const auto& it : F::Arr(ps, "itemStartColors"))
-                s.items.push_back({F::Str(it, "name"), F::Int(it, "m_colorIndex"), names(it, "startCounterColors"),
+            const auto& items = F::Arr(ps, "itemStartColors");
+            for (size_t k = 0; k < items.size(); ++k) {
+                const auto& it = items[k];
+                auto at = n.In("itemStartColors", k);
+                s.items.push_back({F::Str(it, "name"), n.Whole(it, "m_colorIndex", 0, kMaxColorIndex), names(it, "startCounterColors"),
                                    names(it, "startPaitingColors")});
+            }
             p.packStartColors.push_back(std::move(s));
         }
+        n.Verdict();
         return p;
     } catch (const F::Bad& e) {
         error = e.what();

@@ -36,37 +36,12 @@ const Color kGreyStar(0.55f, 0.55f, 0.6f, 1);
 constexpr const char* kCoinTemplate = "Presentation/CoinIcon";
 constexpr const char* kCoinSprite = "Presentation/CoinSprite";
 
-ui::RectTransform* Widget(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size) {
-    GameObject* go = GameObject::Create(name, parent);
-    auto* rt = go->AddComponent<ui::RectTransform>();
-    rt->SetAnchors(anchor, anchor);
-    rt->SetAnchoredPosition(position);
-    rt->SetSizeDelta(size);
-    return rt;
-}
-
-ui::RectTransform* Fill(const std::string& name, GameObject* parent) {
-    GameObject* go = GameObject::Create(name, parent);
-    auto* rt = go->AddComponent<ui::RectTransform>();
-    rt->Stretch();
-    return rt;
-}
-
 // A layer over the whole screen even where its parent keeps clear of a notch or the banner.
 ui::RectTransform* WholeScreen(const std::string& name, GameObject* parent) {
-    ui::RectTransform* rt = Fill(name, parent);
+    ui::RectTransform* rt = ui::RectTransform::CreateStretched(name, parent);
     rt->SetOffsetMin({-300, -400});
     rt->SetOffsetMax({300, 400});
     return rt;
-}
-
-ui::Image* Shape(ui::RectTransform* rt, Color color, bool raycast = false, bool frame = false) {
-    auto* img = rt->gameObject()->AddComponent<ui::Image>();
-    img->sprite = frame ? ui::ShapeSprites::RoundedFrame() : ui::ShapeSprites::RoundedRect();
-    img->type = ui::Image::Type::Sliced;
-    img->SetColor(color);
-    img->raycastTarget = raycast;
-    return img;
 }
 
 ui::Image* Plain(ui::RectTransform* rt, Color color, bool raycast = false) {
@@ -88,21 +63,21 @@ ui::Text* Caption(ui::RectTransform* rt, const std::string& text, float size, Co
     return t;
 }
 
-// A label laid over its parent's whole rectangle.
-ui::Text* Label(GameObject* parent, const std::string& text, float size, Color color = Color::white()) {
-    return Caption(Fill(parent->name() + "Label", parent), text, size, color);
+// A bold label laid over its parent's whole rectangle.
+ui::Text* Label(GameObject* parent, const std::string& text, float size) {
+    ui::Text* t = ui::Text::CreateLabel(parent, text, size);
+    t->fontStyle = ui::FontStyle::Bold;
+    return t;
 }
 
+// The rectangle of a new button widget on a rounded panel.
 ui::RectTransform* MakeButton(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos, Vector2 size,
                               Color color) {
-    ui::RectTransform* rt = Widget(name, parent, anchor, pos, size);
-    Shape(rt, color, true);
-    rt->gameObject()->AddComponent<ui::Button>();
-    return rt;
+    return static_cast<ui::RectTransform*>(ui::Button::Create(name, parent, anchor, pos, size, color)->transform());
 }
 
 UiConfetti* Burst(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos, int count, float distance) {
-    ui::RectTransform* rt = Widget(name, parent, anchor, pos, {10, 10});
+    ui::RectTransform* rt = ui::RectTransform::Create(name, parent, anchor, pos, {10, 10});
     auto* fx = rt->gameObject()->AddComponent<UiConfetti>();
     fx->count = count;
     fx->distance = distance;
@@ -111,7 +86,7 @@ UiConfetti* Burst(const std::string& name, GameObject* parent, Vector2 anchor, V
 
 // A star as the interface draws it: the glyph in the given colour.
 GameObject* Star(const std::string& name, GameObject* parent, Vector2 pos, float size, Color color) {
-    ui::RectTransform* rt = Widget(name, parent, {0.5f, 0.5f}, pos, {size, size});
+    ui::RectTransform* rt = ui::RectTransform::Create(name, parent, {0.5f, 0.5f}, pos, {size, size});
     Caption(rt, "\xE2\x98\x85", size, color);
     return rt->gameObject();
 }
@@ -134,7 +109,7 @@ void RegisterTemplates() {
         frame->type = ui::Image::Type::Sliced;
         frame->SetColor(kPaper);
         auto* button = root.AddComponent<ui::Button>();
-        ui::RectTransform* photoRt = Widget("Photo", &root, {0.5f, 0.5f}, {0, 30}, {240, 320});
+        ui::RectTransform* photoRt = ui::RectTransform::Create("Photo", &root, {0.5f, 0.5f}, {0, 30}, {240, 320});
         ui::Image* photo = Plain(photoRt, Color::white());
         photo->preserveAspect = true;
         auto* thumb = root.AddComponent<AlbumPhoto>();
@@ -156,16 +131,16 @@ void BuildPhotoCreation(GameObject* canvas, PresentationObjects& out) {
     root->AddComponent<ui::RectTransform>()->Stretch();
     auto* panel = root->AddComponent<PhotoCreationPanel>();
 
-    ui::RectTransform* borders = Widget("PhotoBorders", root, {0.5f, 0.55f}, {0, 0}, {860, 1240});
-    Shape(borders, Color(1, 1, 1, 0.9f), false, true);
-    ui::RectTransform* hint = Widget("PhotoHint", borders->gameObject(), {0.5f, 1.0f}, {0, 60}, {860, 80});
+    ui::RectTransform* borders = ui::RectTransform::Create("PhotoBorders", root, {0.5f, 0.55f}, {0, 0}, {860, 1240});
+    ui::Image::AddSliced(borders->gameObject(), Color(1, 1, 1, 0.9f), false, ui::ShapeSprites::RoundedFrame());
+    ui::RectTransform* hint = ui::RectTransform::Create("PhotoHint", borders->gameObject(), {0.5f, 1.0f}, {0, 60}, {860, 80});
     Caption(hint, "Take a photo of your tattoo!", 50);
     borders->gameObject()->SetActive(false);
 
     ui::RectTransform* button = MakeButton("PhotoCreationButton", root, {0.5f, 0.1f}, {0, 0}, {240, 240}, kInk);
-    ui::RectTransform* lens = Widget("Lens", button->gameObject(), {0.5f, 0.5f}, {0, 0}, {120, 120});
-    Shape(lens, Color(1, 1, 1, 0.95f), false, true);
-    ui::RectTransform* caption = Widget("Caption", button->gameObject(), {0.5f, 0.0f}, {0, -40}, {300, 60});
+    ui::RectTransform* lens = ui::RectTransform::Create("Lens", button->gameObject(), {0.5f, 0.5f}, {0, 0}, {120, 120});
+    ui::Image::AddSliced(lens->gameObject(), Color(1, 1, 1, 0.95f), false, ui::ShapeSprites::RoundedFrame());
+    ui::RectTransform* caption = ui::RectTransform::Create("Caption", button->gameObject(), {0.5f, 0.0f}, {0, -40}, {300, 60});
     Caption(caption, "PHOTO", 40);
     button->SetLocalScale({0, 0, 1});
     button->gameObject()->SetActive(false);
@@ -195,22 +170,22 @@ void BuildPresentation(GameObject* canvas, PresentationObjects& out) {
     auto* presentation = root->AddComponent<PhotoPresentationPanel>();
 
     // The panel waits off to the right and slides in.
-    ui::RectTransform* panel = Widget("PresentationPanel", root, {0.5f, 0.5f}, {1200, 0}, {1020, 1700});
-    Shape(panel, kNight);
+    ui::RectTransform* panel = ui::RectTransform::Create("PresentationPanel", root, {0.5f, 0.5f}, {1200, 0}, {1020, 1700});
+    ui::Image::AddSliced(panel->gameObject(), kNight, false);
     GameObject* p = panel->gameObject();
 
     // Wallet counter at the top: the deposit counts it up.
-    ui::RectTransform* total = Widget("TotalMoney", p, {0.5f, 0.5f}, {0, 780}, {400, 100});
-    Shape(total, Color(0, 0, 0, 0.55f));
-    ui::RectTransform* totalCoin = Widget("TotalMoneyCoin", total->gameObject(), {0.5f, 0.5f}, {-140, 0}, {64, 64});
-    Shape(totalCoin, kGold);
-    ui::RectTransform* totalTextRt = Widget("TotalMoneyText", total->gameObject(), {0.5f, 0.5f}, {40, 0}, {280, 90});
+    ui::RectTransform* total = ui::RectTransform::Create("TotalMoney", p, {0.5f, 0.5f}, {0, 780}, {400, 100});
+    ui::Image::AddSliced(total->gameObject(), Color(0, 0, 0, 0.55f), false);
+    ui::RectTransform* totalCoin = ui::RectTransform::Create("TotalMoneyCoin", total->gameObject(), {0.5f, 0.5f}, {-140, 0}, {64, 64});
+    ui::Image::AddSliced(totalCoin->gameObject(), kGold, false);
+    ui::RectTransform* totalTextRt = ui::RectTransform::Create("TotalMoneyText", total->gameObject(), {0.5f, 0.5f}, {40, 0}, {280, 90});
     ui::Text* totalText = Caption(totalTextRt, std::to_string(Wallet::Money()), 58, kGold);
 
     // The photo as a print: white paper, the photo, the stars on the bottom strip.
-    ui::RectTransform* photography = Widget("Photography", p, {0.5f, 0.5f}, {0, 290}, {520, 950});
-    Shape(photography, kPaper);
-    ui::RectTransform* photoRt = Widget("Photo", photography->gameObject(), {0.5f, 0.5f}, {0, 45}, {470, 840});
+    ui::RectTransform* photography = ui::RectTransform::Create("Photography", p, {0.5f, 0.5f}, {0, 290}, {520, 950});
+    ui::Image::AddSliced(photography->gameObject(), kPaper, false);
+    ui::RectTransform* photoRt = ui::RectTransform::Create("Photo", photography->gameObject(), {0.5f, 0.5f}, {0, 45}, {470, 840});
     ui::Image* photo = Plain(photoRt, Color::white());
     photo->preserveAspect = true;
     ui::RectTransform* share =
@@ -218,7 +193,7 @@ void BuildPresentation(GameObject* canvas, PresentationObjects& out) {
     Label(share->gameObject(), "Share", 36);
     share->SetLocalScale({0, 0, 1});
 
-    ui::RectTransform* awardRt = Widget("AwardAccrualer", p, {0.5f, 0.5f}, {0, 0}, {10, 10});
+    ui::RectTransform* awardRt = ui::RectTransform::Create("AwardAccrualer", p, {0.5f, 0.5f}, {0, 0}, {10, 10});
     GameObject* awardGo = awardRt->gameObject();
     awardGo->SetActive(false);
     auto* award = awardGo->AddComponent<AwardAccrualer>();
@@ -233,29 +208,29 @@ void BuildPresentation(GameObject* canvas, PresentationObjects& out) {
     }
 
     // Likes and money, side by side under the photo.
-    ui::RectTransform* money = Widget("AwardMoneyPanel", p, {0.5f, 0.5f}, {0, -340}, {900, 130});
-    Shape(money, Color(1, 1, 1, 0.1f));
-    ui::RectTransform* heart = Widget("LikesIcon", money->gameObject(), {0.5f, 0.5f}, {-330, 0}, {96, 96});
+    ui::RectTransform* money = ui::RectTransform::Create("AwardMoneyPanel", p, {0.5f, 0.5f}, {0, -340}, {900, 130});
+    ui::Image::AddSliced(money->gameObject(), Color(1, 1, 1, 0.1f), false);
+    ui::RectTransform* heart = ui::RectTransform::Create("LikesIcon", money->gameObject(), {0.5f, 0.5f}, {-330, 0}, {96, 96});
     Caption(heart, "\xE2\x99\xA5", 96, kInk);
-    ui::RectTransform* likesRt = Widget("AwardLikesText", money->gameObject(), {0.5f, 0.5f}, {-150, 0}, {260, 110});
+    ui::RectTransform* likesRt = ui::RectTransform::Create("AwardLikesText", money->gameObject(), {0.5f, 0.5f}, {-150, 0}, {260, 110});
     ui::Text* likes = Caption(likesRt, "0", 64);
-    ui::RectTransform* coin = Widget("MoneyIcon", money->gameObject(), {0.5f, 0.5f}, {90, 0}, {80, 80});
-    Shape(coin, kGold);
-    ui::RectTransform* moneyRt = Widget("AwardMoneyText", money->gameObject(), {0.5f, 0.5f}, {260, 0}, {240, 110});
+    ui::RectTransform* coin = ui::RectTransform::Create("MoneyIcon", money->gameObject(), {0.5f, 0.5f}, {90, 0}, {80, 80});
+    ui::Image::AddSliced(coin->gameObject(), kGold, false);
+    ui::RectTransform* moneyRt = ui::RectTransform::Create("AwardMoneyText", money->gameObject(), {0.5f, 0.5f}, {260, 0}, {240, 110});
     ui::Text* moneyText = Caption(moneyRt, "0", 64, kGold);
     money->SetLocalScale({0, 0, 1});
 
     // Tripled money through the rewarded ad; the plain money under it.
     ui::RectTransform* x3 = MakeButton("GetX3Button", p, {0.5f, 0.5f}, {0, -540}, {660, 180}, kGreen);
-    ui::RectTransform* x3Title = Widget("Title", x3->gameObject(), {0.5f, 0.5f}, {-60, 28}, {500, 80});
+    ui::RectTransform* x3Title = ui::RectTransform::Create("Title", x3->gameObject(), {0.5f, 0.5f}, {-60, 28}, {500, 80});
     Caption(x3Title, "\xE2\x96\xB6 Watch ad: x3", 50);
-    ui::RectTransform* x3Amount = Widget("MultipliedAwardMoneyText", x3->gameObject(), {0.5f, 0.5f}, {0, -42}, {500, 70});
+    ui::RectTransform* x3Amount = ui::RectTransform::Create("MultipliedAwardMoneyText", x3->gameObject(), {0.5f, 0.5f}, {0, -42}, {500, 70});
     ui::Text* multiplied = Caption(x3Amount, "0", 58, kGold);
     x3->SetLocalScale({0, 0, 1});
     ui::RectTransform* plain = MakeButton("GetMoneyButton", p, {0.5f, 0.5f}, {0, -725}, {460, 110}, Color(1, 1, 1, 0.16f));
-    ui::RectTransform* plainTitle = Widget("Title", plain->gameObject(), {0.5f, 0.5f}, {-70, 0}, {260, 100});
+    ui::RectTransform* plainTitle = ui::RectTransform::Create("Title", plain->gameObject(), {0.5f, 0.5f}, {-70, 0}, {260, 100});
     Caption(plainTitle, "Take", 46);
-    ui::RectTransform* plainAmount = Widget("RewardMoneyText", plain->gameObject(), {0.5f, 0.5f}, {90, 0}, {200, 100});
+    ui::RectTransform* plainAmount = ui::RectTransform::Create("RewardMoneyText", plain->gameObject(), {0.5f, 0.5f}, {90, 0}, {200, 100});
     ui::Text* plainText = Caption(plainAmount, "0", 50, kGold);
     plain->SetLocalScale({0, 0, 1});
 
@@ -306,28 +281,28 @@ void BuildAlbum(GameObject* canvas, PresentationObjects& out) {
     ui::Image* dim = Plain(background, Color(0, 0, 0, 0), true);
     background->gameObject()->SetActive(false);
 
-    ui::RectTransform* panel = Widget("AlbumPanel", root, {0.5f, 0.5f}, {1200, 0}, {1080, 1920});
-    ui::RectTransform* book = Widget("AlbumBook", panel->gameObject(), {0.5f, 0.5f}, {0, -20}, {980, 1560});
-    Shape(book, Color(0.36f, 0.2f, 0.16f, 1), true);
-    ui::RectTransform* page = Widget("AlbumPage", book->gameObject(), {0.5f, 0.5f}, {0, -60}, {920, 1400});
-    Shape(page, kPaper);
-    ui::RectTransform* title = Widget("AlbumTitle", book->gameObject(), {0.5f, 1.0f}, {0, -58}, {700, 90});
+    ui::RectTransform* panel = ui::RectTransform::Create("AlbumPanel", root, {0.5f, 0.5f}, {1200, 0}, {1080, 1920});
+    ui::RectTransform* book = ui::RectTransform::Create("AlbumBook", panel->gameObject(), {0.5f, 0.5f}, {0, -20}, {980, 1560});
+    ui::Image::AddSliced(book->gameObject(), Color(0.36f, 0.2f, 0.16f, 1), true);
+    ui::RectTransform* page = ui::RectTransform::Create("AlbumPage", book->gameObject(), {0.5f, 0.5f}, {0, -60}, {920, 1400});
+    ui::Image::AddSliced(page->gameObject(), kPaper, false);
+    ui::RectTransform* title = ui::RectTransform::Create("AlbumTitle", book->gameObject(), {0.5f, 1.0f}, {0, -58}, {700, 90});
     Caption(title, "My tattoos", 64, kPaper);
     book->SetLocalScale({0.9f, 0.9f, 1});
     book->transform()->SetLocalEulerAngles({0, 0, 15});
 
     // The thumbnails scroll inside the page.
-    ui::RectTransform* viewport = Widget("AlbumViewport", page->gameObject(), {0.5f, 0.5f}, {0, 0}, {900, 1360});
+    ui::RectTransform* viewport = ui::RectTransform::Create("AlbumViewport", page->gameObject(), {0.5f, 0.5f}, {0, 0}, {900, 1360});
     Plain(viewport, Color(1, 1, 1, 0), true);
     viewport->gameObject()->AddComponent<ui::RectMask2D>();
-    ui::RectTransform* content = Widget("AlbumPhotos", viewport->gameObject(), {0.5f, 1.0f}, {0, 0}, {900, 0});
+    ui::RectTransform* content = ui::RectTransform::Create("AlbumPhotos", viewport->gameObject(), {0.5f, 1.0f}, {0, 0}, {900, 0});
     content->SetPivot({0.5f, 1.0f});
     auto* scroll = viewport->gameObject()->AddComponent<ui::ScrollRect>();
     scroll->content = content;
     scroll->viewport = viewport;
     scroll->horizontal = false;
     scroll->movementType = ui::ScrollRect::MovementType::Clamped;
-    ui::RectTransform* empty = Widget("AlbumEmptyText", page->gameObject(), {0.5f, 0.5f}, {0, 0}, {800, 300});
+    ui::RectTransform* empty = ui::RectTransform::Create("AlbumEmptyText", page->gameObject(), {0.5f, 0.5f}, {0, 0}, {800, 300});
     ui::Text* emptyText = Caption(empty, "No tattoos yet.\nFinish a level to fill your album!", 48,
                                   Color(0.35f, 0.3f, 0.28f, 1));
     emptyText->wrap = true;
@@ -363,17 +338,18 @@ void BuildAlbum(GameObject* canvas, PresentationObjects& out) {
     ui::Image* areaImage = Plain(area, Color(0, 0, 0, 0), true);
     area->gameObject()->AddComponent<ui::Button>();
     area->gameObject()->SetActive(false);
-    ui::RectTransform* frame = Widget("AlbumPhotoFrame", popupRoot, {0.5f, 0.5f}, {0, 40}, {860, 1420});
-    Shape(frame, kPaper, true);
-    ui::RectTransform* bigRt = Widget("AlbumPhotoLarge", frame->gameObject(), {0.5f, 0.5f}, {0, 50}, {800, 1260});
+    ui::RectTransform* frame = ui::RectTransform::Create("AlbumPhotoFrame", popupRoot, {0.5f, 0.5f}, {0, 40}, {860, 1420});
+    ui::Image::AddSliced(frame->gameObject(), kPaper, true);
+    ui::RectTransform* bigRt = ui::RectTransform::Create("AlbumPhotoLarge", frame->gameObject(), {0.5f, 0.5f}, {0, 50}, {800, 1260});
     ui::Image* big = Plain(bigRt, Color::white());
     big->preserveAspect = true;
     ui::RectTransform* bigShare =
         MakeButton("AlbumShareButton", frame->gameObject(), {0.5f, 0.0f}, {0, 0}, {420, 130}, kTeal);
     Label(bigShare->gameObject(), "Share / Save", 46);
     bigShare->SetLocalScale({0, 0, 1});
+    // Right over the album's own close button, so that only one cross shows at that corner.
     ui::RectTransform* bigClose =
-        MakeButton("AlbumPhotoCloseButton", frame->gameObject(), {1.0f, 1.0f}, {-10, -10}, {120, 120}, kInk);
+        MakeButton("AlbumPhotoCloseButton", frame->gameObject(), {1.0f, 1.0f}, {40, -14}, {130, 130}, kInk);
     Label(bigClose->gameObject(), "X", 56);
     frame->SetLocalScale({0, 0, 1});
     frame->gameObject()->SetActive(false);
@@ -395,9 +371,9 @@ void BuildSharePopup(GameObject* canvas, PresentationObjects& out) {
     Plain(background, Color(0, 0, 0, 0.45f), true);
     background->gameObject()->SetActive(false);
 
-    ui::RectTransform* frame = Widget("SharePopupFrame", root, {0.5f, 0.5f}, {0, 0}, {820, 620});
-    Shape(frame, kNight, true);
-    ui::RectTransform* title = Widget("SharePopupTitle", frame->gameObject(), {0.5f, 1.0f}, {0, -90}, {700, 90});
+    ui::RectTransform* frame = ui::RectTransform::Create("SharePopupFrame", root, {0.5f, 0.5f}, {0, 0}, {820, 620});
+    ui::Image::AddSliced(frame->gameObject(), kNight, true);
+    ui::RectTransform* title = ui::RectTransform::Create("SharePopupTitle", frame->gameObject(), {0.5f, 1.0f}, {0, -90}, {700, 90});
     Caption(title, "Show your tattoo", 56);
     ui::RectTransform* share = MakeButton("ShareSheetButton", frame->gameObject(), {0.5f, 0.5f}, {0, -10}, {600, 140}, kTeal);
     Label(share->gameObject(), "Share", 52);
@@ -411,9 +387,9 @@ void BuildSharePopup(GameObject* canvas, PresentationObjects& out) {
     frame->gameObject()->SetActive(false);
 
     // A short line over the middle of the screen after an action.
-    ui::RectTransform* plateRt = Widget("ShareMessagePlate", root, {0.5f, 0.5f}, {0, 0}, {980, 150});
-    ui::Image* plate = Shape(plateRt, Color(0.05f, 0.04f, 0.07f, 0));
-    ui::RectTransform* messageRt = Widget("ShareMessage", plateRt->gameObject(), {0.5f, 0.5f}, {0, 0}, {940, 130});
+    ui::RectTransform* plateRt = ui::RectTransform::Create("ShareMessagePlate", root, {0.5f, 0.5f}, {0, 0}, {980, 150});
+    ui::Image* plate = ui::Image::AddSliced(plateRt->gameObject(), Color(0.05f, 0.04f, 0.07f, 0), false);
+    ui::RectTransform* messageRt = ui::RectTransform::Create("ShareMessage", plateRt->gameObject(), {0.5f, 0.5f}, {0, 0}, {940, 130});
     ui::Text* message = Caption(messageRt, "", 46, Color(1, 1, 1, 0));
     message->wrap = true;
     popup->_messageBacking = plate;
@@ -440,4 +416,17 @@ PresentationObjects InstallPresentation(GameObject& canvas) {
     BuildAlbum(&canvas, out);
     BuildSharePopup(&canvas, out);
     return out;
+}
+
+std::vector<engine::Ref<GameObject>> CoveringPanels(const PresentationObjects& objects) {
+    std::vector<engine::Ref<GameObject>> panels;
+    auto add = [&panels](engine::Component* c) {
+        if (c) panels.emplace_back(c->gameObject());
+    };
+    if (PhotoCreationPanel* creation = objects.creation.get()) add(creation->_photoBordersRect.get());
+    if (PhotoPresentationPanel* presentation = objects.presentation.get()) add(presentation->_panel.get());
+    if (Album* album = objects.album.get()) add(album->_panel.get());
+    if (AlbumPhotoPresentationPopup* popup = objects.albumPopup.get()) add(popup->_popup.get());
+    if (SharePopup* share = objects.sharePopup.get()) add(share->_popup.get());
+    return panels;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "game/presentation/Album.h"
@@ -21,6 +23,10 @@ struct PresentationObjects {
     engine::Ref<AlbumPhotoPresentationPopup> albumPopup;
     engine::Ref<SharePopup> sharePopup;
 };
+
+// The panels of the level's end and the album that cover the screen while they are active: the
+// viewfinder, the presentation panel, the album, the large photo and the share popup.
+std::vector<engine::Ref<engine::GameObject>> CoveringPanels(const PresentationObjects& objects);
 
 // The thumbnail template of the album.
 inline constexpr const char* ALBUM_PHOTO_TEMPLATE = "Presentation/AlbumPhoto";

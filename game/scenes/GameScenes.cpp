@@ -20,7 +20,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PressFeedback.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/ShapeSprites.h"
 #include "engine/ui/Text.h"
 #include "game/library/foundation/Locale.h"
 #include "game/library/foundation/LocaleText.h"
@@ -49,6 +48,7 @@
 #include "game/core/StartCanvas.h"
 #include "game/core/TutorialController.h"
 #include "game/stages/TattooAreaSelectionInstall.h"
+#include "game/tutorial/TutorialInstall.h"
 #include "game/stages/tattoo/TattooStageInstall.h"
 #include "game/stages/colour/ColourStepInstall.h"
 #include "game/stages/tattoo/TattooTemplates.h"
@@ -59,7 +59,6 @@
 #include "game/stages/tattoo/TattooMachineSpeedBoosterButton.h"
 #include "game/stages/sketch/SketchInstall.h"
 #include "game/screens/ScreensInstall.h"
-#include "game/screens/ScrollTooltip.h"
 #include "game/presentation/PresentationInstall.h"
 #include "game/rewards/RewardsInstall.h"
 #include "game/scenes/ScenePreloader.h"
@@ -98,38 +97,6 @@ std::function<float()> LoadProgressOf(ScenePreloader* preloader) {
         ScenePreloader* p = ref.get();
         return p ? p->loadProgress() : 0.0f;
     };
-}
-
-ui::RectTransform* Widget(const char* name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size) {
-    GameObject* go = GameObject::Create(name, parent);
-    auto* rt = go->AddComponent<ui::RectTransform>();
-    rt->SetAnchors(anchor, anchor);
-    rt->SetAnchoredPosition(position);
-    rt->SetSizeDelta(size);
-    return rt;
-}
-
-ui::Image* Panel(GameObject* go, engine::Color color) {
-    auto* img = go->AddComponent<ui::Image>();
-    img->sprite = ui::ShapeSprites::RoundedRect();
-    img->type = ui::Image::Type::Sliced;
-    img->SetColor(color);
-    return img;
-}
-
-// A label filling its parent, its text looked up by sid in the current language.
-ui::Text* Label(GameObject* parent, const char* sid, float size, engine::Color color = engine::Color::white()) {
-    GameObject* go = GameObject::Create(std::string(parent->name()) + "Label", parent);
-    go->AddComponent<ui::RectTransform>()->Stretch();
-    auto* text = go->AddComponent<ui::Text>();
-    text->fontSize = size;
-    text->SetColor(color);
-    text->raycastTarget = false;
-    if (sid) {
-        text->SetText(sid);
-        go->AddComponent<ZelkoTools::LocaleText>()->m_sid = sid;
-    }
-    return text;
 }
 
 // A clip of the generated content by key, or null (logged by the loader) when it is missing.
@@ -204,53 +171,34 @@ void BuildTransitionScene(engine::Scene&) {
     InstallLoadingScreen(*go, nullptr, LoadProgressOf(preloader));
 }
 
-TutorialController* BuildTutorial(GameObject* canvas) {
-    GameObject* root = Inactive("Tutorial", canvas);
-    ui::RectTransform* hand = Widget("TutorialHand", root, {0.5f, 0.5f}, {0, 0}, {160, 160});
-    hand->gameObject()->AddComponent<ui::Image>();
-    hand->gameObject()->SetActive(false);
-    auto* tutorial = root->AddComponent<TutorialController>();
-    tutorial->m_tutorialHand = hand;
-    // Hand placements of the guided level; the pack, tattoo and bottle steps get their parents at run time.
-    tutorial->m_tutorialStep = {
-        {nullptr, {0, 120}, 0, 1, TutorialSteps::ChoosePack},
-        {nullptr, {0, 80}, 0, 1, TutorialSteps::ChooseTatto},
-        {nullptr, {0, -700}, 0, 1, TutorialSteps::SelectTatto},
-        {nullptr, {0, 80}, 0, 1, TutorialSteps::SelectBottle},
-        {nullptr, {300, -650}, -20, 1, TutorialSteps::SelectCountourColor},
-    };
-    root->SetActive(true);
-    return tutorial;
-}
-
 void BuildStartScreen(GameObject* canvas) {
     GameObject* screen = Inactive("StartCanvas", canvas);
     screen->AddComponent<ui::RectTransform>()->Stretch();
 
-    ui::RectTransform* start = Widget("StartButton", screen, {0.5f, 0.2f}, {0, 0}, {640, 200});
-    Panel(start->gameObject(), engine::Color(0.91f, 0.27f, 0.42f, 1));
-    start->gameObject()->AddComponent<ui::Button>();
-    Label(start->gameObject(), "SID_START", 64);
+    auto* start = static_cast<ui::RectTransform*>(
+        ui::Button::Create("StartButton", screen, {0.5f, 0.2f}, {0, 0}, {640, 200}, engine::Color(0.91f, 0.27f, 0.42f, 1))
+            ->transform());
+    ZelkoTools::LocaleText::Localise(ui::Text::CreateLabel(start->gameObject(), "SID_START", 64));
     start->SetLocalScale({0, 0, 1});
 
     // Pivoted on its right edge, so its slide-in stops a margin inside the screen, clear of the figure.
-    ui::RectTransform* album = Widget("AlbumButton", screen, {1.0f, 0.62f}, {200, 0}, {190, 150});
+    auto* album = static_cast<ui::RectTransform*>(
+        ui::Button::Create("AlbumButton", screen, {1.0f, 0.62f}, {200, 0}, {190, 150}, engine::Color(0.16f, 0.55f, 0.6f, 1))
+            ->transform());
     album->SetPivot({1.0f, 0.5f});
-    Panel(album->gameObject(), engine::Color(0.16f, 0.55f, 0.6f, 1));
-    album->gameObject()->AddComponent<ui::Button>();
-    Label(album->gameObject(), "SID_ALBUM", 34);
+    ZelkoTools::LocaleText::Localise(ui::Text::CreateLabel(album->gameObject(), "SID_ALBUM", 34));
     album->SetLocalScale({0, 0, 1});
 
-    ui::RectTransform* money = Widget("MoneyPanel", screen, {0.5f, 0.95f}, {0, 0}, {420, 110});
-    Panel(money->gameObject(), engine::Color(0.08f, 0.08f, 0.12f, 0.75f));
+    ui::RectTransform* money = ui::RectTransform::Create("MoneyPanel", screen, {0.5f, 0.95f}, {0, 0}, {420, 110});
+    ui::Image::AddSliced(money->gameObject(), engine::Color(0.08f, 0.08f, 0.12f, 0.75f), true);
     money->SetLocalScale({0, 0, 1});
     // The coin beside the amount: a gold disc with a darker rim and a light face.
-    ui::RectTransform* coin = Widget("MoneyCoin", money->gameObject(), {0.0f, 0.5f}, {62, 0}, {78, 78});
-    Panel(coin->gameObject(), engine::Color(0.78f, 0.52f, 0.12f, 1))->raycastTarget = false;
-    ui::RectTransform* face = Widget("MoneyCoinFace", coin->gameObject(), {0.5f, 0.5f}, {0, 0}, {58, 58});
-    Panel(face->gameObject(), engine::Color(1.0f, 0.8f, 0.28f, 1))->raycastTarget = false;
-    Label(face->gameObject(), nullptr, 40, engine::Color(0.62f, 0.38f, 0.05f, 1))->SetText("$");
-    ui::RectTransform* amount = Widget("MoneyAmount", money->gameObject(), {0.5f, 0.5f}, {40, 0}, {300, 96});
+    ui::RectTransform* coin = ui::RectTransform::Create("MoneyCoin", money->gameObject(), {0.0f, 0.5f}, {62, 0}, {78, 78});
+    ui::Image::AddSliced(coin->gameObject(), engine::Color(0.78f, 0.52f, 0.12f, 1), false);
+    ui::RectTransform* face = ui::RectTransform::Create("MoneyCoinFace", coin->gameObject(), {0.5f, 0.5f}, {0, 0}, {58, 58});
+    ui::Image::AddSliced(face->gameObject(), engine::Color(1.0f, 0.8f, 0.28f, 1), false);
+    ui::Text::CreateLabel(face->gameObject(), "$", 40, engine::Color(0.62f, 0.38f, 0.05f, 1));
+    ui::RectTransform* amount = ui::RectTransform::Create("MoneyAmount", money->gameObject(), {0.5f, 0.5f}, {40, 0}, {300, 96});
     auto* text = amount->gameObject()->AddComponent<ui::Text>();
     text->fontSize = 60;
     text->SetColor(engine::Color(1, 0.85f, 0.35f, 1));
@@ -282,11 +230,12 @@ void BuildGameScene(engine::Scene& scene) {
 
     GameObject* canvas = GameObject::Create("Canvas");
     canvas->AddComponent<ui::Canvas>();
-    TutorialController* tutorial = BuildTutorial(canvas);
+    TutorialController* tutorial = InstallTutorial(*canvas);
     BuildStartScreen(canvas);
-    // The pack bar's scroll hint is the screens' scroll tooltip.
-    if (TattooPacksBarObjects packs = InstallTattooPacksBar(*canvas, tutorial); packs.selector)
-        if (GameObject* hint = packs.selector->_scrollTooltip.get()) hint->AddComponent<ScrollTooltip>();
+    // The pack bar's scroll hint is the screens' scroll tooltip, on the bar's backing just over
+    // the pack pages' title.
+    if (TattooPacksBarObjects packs = InstallTattooPacksBar(*canvas, tutorial); TattooPacksSelector* selector = packs.selector.get())
+        selector->_scrollTooltip = InstallScrollTooltip(*selector->gameObject(), "PacksScrollTooltip", {0.5f, 0}, {0, 744})->gameObject();
 
     GameObject* mode = Inactive("CombatGameMode");
     mode->AddComponent<CombatGameMode>()->tutorialController = tutorial;
@@ -320,6 +269,10 @@ void BuildGameScene(engine::Scene& scene) {
     }
     // The ink bar both steps pick their inks on; the tattoo stage fills and reorders it.
     InkBarObjects inkBar = InstallInkSelectionBar(*canvas);
+    // On the guided level the hand's last step points at the bar's apply button.
+    if (InkSelectionBar* bar = inkBar.bar.get(); bar && tutorial)
+        for (TutorialStep& record : tutorial->m_tutorialStep)
+            if (record.step == TutorialSteps::SelectCountourColor) record.stepParent = bar->_applyContourColorButtonRect.get();
     if (TattooStage* stage = tattooStage.stage.get()) {
         engine::Ref<InkBarBottles> bottles = inkBar.bottles;
         stage->initColorPalette = [bottles] {
@@ -338,10 +291,15 @@ void BuildGameScene(engine::Scene& scene) {
     VisitorComponents::InstallBubble(*canvas);
     InstallGestureTooltips(*canvas);
     // Settings, gift, warnings, ad break, fade and the curtain (closed until the level opens it).
-    InstallScreens(*canvas);
+    ScreenObjects screens = InstallScreens(*canvas);
     // The level's end: progress bars during the stages, then the photo, the award, the album.
     InstallProgressBars(*canvas, salon.workPlace.get());
-    InstallPresentation(*canvas);
+    PresentationObjects presentation = InstallPresentation(*canvas);
+    // The gear keeps out of the way while the level's end, the album or the ad break covers the screen.
+    if (SettingsPopup* settings = screens.settings.get()) {
+        settings->_coveringPanels = CoveringPanels(presentation);
+        if (AdsBreakPanel* adsBreak = screens.adsBreak.get()) settings->_coveringPanels.emplace_back(adsBreak->gameObject());
+    }
     stages->SetActive(true);
 
     for (GameObject* root : scene.GetRootGameObjects()) AddPressFeedback(root);

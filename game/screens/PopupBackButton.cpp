@@ -22,6 +22,13 @@ bool PopupBackButton::IsOpen(const engine::Component* popup) {
     return std::any_of(s_open.begin(), s_open.end(), [popup](const Entry& e) { return e.popup.get() == popup; });
 }
 
+bool PopupBackButton::AnyOpenBesides(const engine::Component* popup) {
+    return std::any_of(s_open.begin(), s_open.end(), [popup](const Entry& e) {
+        const engine::Component* open = e.popup.get();
+        return open && open != popup;
+    });
+}
+
 bool PopupBackButton::Back() {
     Prune();
     if (s_open.empty()) return false;

@@ -17,6 +17,8 @@ public:
     static void Opened(engine::Component* popup, std::string name, std::function<void()> close);
     static void Closed(engine::Component* popup);
     static bool IsOpen(const engine::Component* popup);
+    // Whether a popup other than `popup` is open.
+    static bool AnyOpenBesides(const engine::Component* popup);
     // Closes the top popup; false when none is open.
     static bool Back();
 

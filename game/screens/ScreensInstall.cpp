@@ -15,6 +15,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Vector2.h"
+#include "engine/scene3d/AnimationClip.h"
+#include "engine/scene3d/AnimatorController.h"
 #include "engine/scene3d/Sprite.h"
 #include "engine/scene3d/Texture2D.h"
 #include "engine/ui/Button.h"
@@ -42,35 +44,9 @@ using engine::GameObject;
 using engine::Vector2;
 namespace ui = engine::ui;
 
-ui::RectTransform* Widget(const char* name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size) {
-    GameObject* go = GameObject::Create(name, parent);
-    auto* rt = go->AddComponent<ui::RectTransform>();
-    rt->SetAnchors(anchor, anchor);
-    rt->SetAnchoredPosition(position);
-    rt->SetSizeDelta(size);
-    return rt;
-}
-
-ui::Image* Shape(GameObject* go, Color color, bool frame = false) {
-    auto* img = go->AddComponent<ui::Image>();
-    img->sprite = frame ? ui::ShapeSprites::RoundedFrame() : ui::ShapeSprites::RoundedRect();
-    img->type = ui::Image::Type::Sliced;
-    img->SetColor(color);
-    img->raycastTarget = false;
-    return img;
-}
-
-ui::Text* Caption(GameObject* parent, const char* name, const char* sid, float size) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->AddComponent<ui::RectTransform>()->Stretch();
-    auto* text = go->AddComponent<ui::Text>();
-    text->fontSize = size;
-    text->SetColor(Color::white());
-    text->raycastTarget = false;
-    text->SetText(sid);
-    go->AddComponent<ZelkoTools::LocaleText>()->m_sid = sid;
-    return text;
-}
+const Color kPink(0.91f, 0.27f, 0.42f, 1);
+const Color kFrame(0.13f, 0.11f, 0.15f, 0.97f);
+const Color kDark(0.08f, 0.08f, 0.12f, 0.78f);
 
 struct TooltipLook {
     TooltipSelectorType type;
@@ -81,46 +57,62 @@ struct TooltipLook {
     SwipeTooltip::SwipeDirection direction;
 };
 
-// One tooltip: a track with a finger running along it and a caption under it.
+// A finger (a white pad with a pink dot, `size` across) under `hint`, its motion run by a
+// GestureHintMotion on `mover` along `waypoints` (relative to the hint's centre).
+GestureHintMotion* BuildFinger(GameObject* hint, GameObject* mover, std::vector<Vector2> waypoints, float size,
+                               float duration) {
+    ui::RectTransform* finger = ui::RectTransform::Create("Finger", hint, {0.5f, 0.5f}, waypoints.front(), {size, size});
+    ui::Image::AddSliced(finger->gameObject(), Color(1, 1, 1, 0.95f), false);
+    ui::RectTransform* dot =
+        ui::RectTransform::Create("FingerDot", finger->gameObject(), {0.5f, 0.5f}, {0, 0}, {std::round(size * 0.49f), std::round(size * 0.49f)});
+    ui::Image::AddSliced(dot->gameObject(), kPink, false);
+    auto* motion = mover->AddComponent<GestureHintMotion>();
+    motion->_finger = finger;
+    motion->_waypoints = std::move(waypoints);
+    motion->_duration = duration;
+    return motion;
+}
+
+// A straight track under `hint` for a finger `width` across to run along from `from` to `to`.
+void BuildTrack(GameObject* hint, Vector2 from, Vector2 to, float width, Color color) {
+    const Vector2 span = to - from;
+    const bool vertical = std::fabs(span.y) > std::fabs(span.x);
+    ui::RectTransform* track =
+        ui::RectTransform::Create("Track", hint, {0.5f, 0.5f}, (from + to) * 0.5f,
+                                  vertical ? Vector2{width, std::fabs(span.y) + width} : Vector2{std::fabs(span.x) + width, width});
+    ui::Image::AddSliced(track->gameObject(), color, false);
+}
+
+// One tooltip: a track with a finger running along it and a caption under it. The figure-eight
+// hint of the painting sits higher, with its caption between it and the ink bar under it.
 GameObject* BuildTooltip(GameObject* root, const TooltipLook& look) {
     GameObject* tooltip = GameObject::Create(std::string(EnumName(look.type)), root);
     tooltip->SetActive(false);
     tooltip->AddComponent<ui::RectTransform>()->Stretch();
 
-    ui::RectTransform* hint = Widget("Hint", tooltip, {0.5f, 0.36f}, {0, 0}, {620, 620});
-    const Vector2 span = look.to - look.from;
-    const bool vertical = std::fabs(span.y) > std::fabs(span.x);
+    const Vector2 anchor{0.5f, look.swipe ? 0.36f : 0.4f};
+    ui::RectTransform* hint = ui::RectTransform::Create("Hint", tooltip, anchor, {0, 0}, {620, 620});
+    std::vector<Vector2> waypoints;
     if (look.swipe) {
-        ui::RectTransform* track = Widget("Track", hint->gameObject(), {0.5f, 0.5f}, (look.from + look.to) * 0.5f,
-                                          vertical ? Vector2{70, std::fabs(span.y) + 70} : Vector2{std::fabs(span.x) + 70, 70});
-        Shape(track->gameObject(), Color(1, 1, 1, 0.28f));
+        BuildTrack(hint->gameObject(), look.from, look.to, 70, Color(1, 1, 1, 0.28f));
+        waypoints = {look.from, look.to};
     } else {
-        ui::RectTransform* ring = Widget("Track", hint->gameObject(), {0.5f, 0.5f}, {0, 0}, {560, 300});
-        Shape(ring->gameObject(), Color(1, 1, 1, 0.45f), true);
-    }
-    ui::RectTransform* finger = Widget("Finger", hint->gameObject(), {0.5f, 0.5f}, look.from, {110, 110});
-    Shape(finger->gameObject(), Color(1, 1, 1, 0.95f));
-    ui::RectTransform* dot = Widget("FingerDot", finger->gameObject(), {0.5f, 0.5f}, {0, 0}, {54, 54});
-    Shape(dot->gameObject(), Color(0.91f, 0.27f, 0.42f, 1));
-
-    auto* motion = tooltip->AddComponent<GestureHintMotion>();
-    motion->_finger = finger;
-    if (look.swipe) {
-        motion->_waypoints = {look.from, look.to};
-        motion->_duration = 0.9f;
-    } else {
+        ui::RectTransform* ring = ui::RectTransform::Create("Track", hint->gameObject(), {0.5f, 0.5f}, {0, 0}, {560, 300});
+        ui::Image::AddSliced(ring->gameObject(), Color(1, 1, 1, 0.45f), false, ui::ShapeSprites::RoundedFrame());
         // A lying figure eight.
         for (int i = 0; i < 32; ++i) {
             const float t = static_cast<float>(i) / 32.0f * 6.2831853f;
             const float d = 1.0f + std::sin(t) * std::sin(t);
-            motion->_waypoints.push_back({260.0f * std::cos(t) / d, 260.0f * std::sin(t) * std::cos(t) / d});
+            waypoints.push_back({260.0f * std::cos(t) / d, 260.0f * std::sin(t) * std::cos(t) / d});
         }
-        motion->_duration = 2.0f;
     }
+    BuildFinger(hint->gameObject(), tooltip, std::move(waypoints), 110, look.swipe ? 0.9f : 2.0f);
 
-    ui::RectTransform* pill = Widget("CaptionPanel", tooltip, {0.5f, 0.36f}, {0, -400}, {560, 120});
-    Shape(pill->gameObject(), Color(0.08f, 0.08f, 0.12f, 0.78f));
-    Caption(pill->gameObject(), "Caption", look.sid, 60);
+    ui::RectTransform* pill = look.swipe ? ui::RectTransform::Create("CaptionPanel", tooltip, anchor, {0, -400}, {560, 120})
+                                         : ui::RectTransform::Create("CaptionPanel", tooltip, anchor, {0, -245}, {760, 110});
+    ui::Image::AddSliced(pill->gameObject(), kDark, false);
+    ZelkoTools::LocaleText::Localise(
+        ui::Text::CreateLabel(pill->gameObject(), look.sid, look.swipe ? 60 : 52, Color::white(), "Caption"));
 
     if (look.swipe) {
         auto* detector = tooltip->AddComponent<SwipeTooltip>();
@@ -130,7 +122,46 @@ GameObject* BuildTooltip(GameObject* root, const TooltipLook& look) {
     return tooltip;
 }
 
+// The scroll hint's animation: "Show" pops its body in, "Hide" shrinks it away.
+std::shared_ptr<engine::AnimatorController> ScrollTooltipController() {
+    static std::weak_ptr<engine::AnimatorController> cached;
+    if (auto c = cached.lock()) return c;
+    auto controller = std::make_shared<engine::AnimatorController>("ScrollTooltip");
+    controller->AddTrigger("Show");
+    controller->AddTrigger("Hide");
+    auto hidden = std::make_shared<engine::AnimationClip>("ScrollTooltipHidden", 0.1f);
+    hidden->AddScaleKey("Body", 0, {0, 0, 1});
+    auto show = std::make_shared<engine::AnimationClip>("ScrollTooltipShow", 0.35f);
+    show->AddScaleKey("Body", 0, {0, 0, 1}).AddScaleKey("Body", 0.25f, {1.1f, 1.1f, 1}).AddScaleKey("Body", 0.35f, {1, 1, 1});
+    auto hide = std::make_shared<engine::AnimationClip>("ScrollTooltipHide", 0.1f);
+    hide->AddScaleKey("Body", 0, {1, 1, 1}).AddScaleKey("Body", 0.1f, {0, 0, 1});
+    controller->AddState("Hidden", hidden);
+    controller->AddState("Shown", show);
+    controller->AddState("Hiding", hide);
+    controller->AddAnyStateTransition("Shown", 0).If("Show");
+    controller->AddAnyStateTransition("Hiding", 0).If("Hide");
+    cached = controller;
+    return controller;
+}
+
 }  // namespace
+
+ScrollTooltip* InstallScrollTooltip(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position) {
+    ui::RectTransform* rt = ui::RectTransform::Create(name, &parent, anchor, position, {520, 84});
+    GameObject* go = rt->gameObject();
+    go->SetActive(false);
+    // The animator goes first, so that its reset on waking comes before the hint's "Show".
+    go->AddComponent<engine::Animator>()->SetController(ScrollTooltipController());
+    GameObject* body = ui::RectTransform::CreateStretched("Body", go)->gameObject();
+    body->transform()->SetLocalScale({0, 0, 1});
+    ui::Image::AddSliced(body, kDark, false);
+    GameObject* hint = ui::RectTransform::Create("Hint", body, {0, 0.5f}, {125, 0}, {220, 70})->gameObject();
+    BuildTrack(hint, {75, 0}, {-75, 0}, 40, Color(1, 1, 1, 0.28f));
+    BuildFinger(hint, go, {{75, 0}, {-75, 0}}, 58, 1.1f);
+    ui::RectTransform* caption = ui::RectTransform::Create("CaptionPanel", body, {1, 0.5f}, {-150, 0}, {280, 70});
+    ZelkoTools::LocaleText::Localise(ui::Text::CreateLabel(caption->gameObject(), "SID_SWIPE_LEFT", 42, Color::white(), "Caption"));
+    return go->AddComponent<ScrollTooltip>();
+}
 
 GestureTooltipObjects InstallGestureTooltips(GameObject& canvas) {
     using P = SwipeTooltip::Purpose;
@@ -156,15 +187,6 @@ GestureTooltipObjects InstallGestureTooltips(GameObject& canvas) {
 
 namespace {
 
-const Color kPink(0.91f, 0.27f, 0.42f, 1);
-const Color kFrame(0.13f, 0.11f, 0.15f, 0.97f);
-const Color kDark(0.08f, 0.08f, 0.12f, 0.78f);
-
-GameObject* Stretched(const char* name, GameObject* parent) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->AddComponent<ui::RectTransform>()->Stretch();
-    return go;
-}
 
 // A canvas of the screens' own, drawn (and taking the finger) above the game's.
 GameObject* OwnCanvas(const char* name, GameObject& near, int order) {
@@ -174,21 +196,9 @@ GameObject* OwnCanvas(const char* name, GameObject& near, int order) {
     return go;
 }
 
-ui::Text* Label(GameObject* parent, const char* name, const std::string& text, float size, Color color = Color::white(),
-                bool localised = true) {
-    GameObject* go = Stretched(name, parent);
-    auto* t = go->AddComponent<ui::Text>();
-    t->fontSize = size;
-    t->SetColor(color);
-    t->raycastTarget = false;
-    t->SetText(text);
-    if (localised && text.rfind("SID_", 0) == 0) go->AddComponent<ZelkoTools::LocaleText>()->m_sid = text;
-    return t;
-}
-
 // A full-screen dimmer that takes the taps behind a popup.
 ui::Image* Dimmer(const char* name, GameObject* parent, float alpha) {
-    GameObject* go = Stretched(name, parent);
+    GameObject* go = ui::RectTransform::CreateStretched(name, parent)->gameObject();
     auto* img = go->AddComponent<ui::Image>();
     img->SetColor(Color(0, 0, 0, alpha));
     go->SetActive(false);
@@ -196,11 +206,8 @@ ui::Image* Dimmer(const char* name, GameObject* parent, float alpha) {
 }
 
 ui::RectTransform* Frame(const char* name, GameObject* parent, Vector2 size) {
-    ui::RectTransform* rt = Widget(name, parent, {0.5f, 0.5f}, {0, 0}, size);
-    auto* img = rt->gameObject()->AddComponent<ui::Image>();
-    img->sprite = ui::ShapeSprites::RoundedRect();
-    img->type = ui::Image::Type::Sliced;
-    img->SetColor(kFrame);
+    ui::RectTransform* rt = ui::RectTransform::Create(name, parent, {0.5f, 0.5f}, {0, 0}, size);
+    ui::Image::AddSliced(rt->gameObject(), kFrame, true);
     rt->SetLocalScale({0, 0, 0});
     rt->gameObject()->SetActive(false);
     return rt;
@@ -208,13 +215,8 @@ ui::RectTransform* Frame(const char* name, GameObject* parent, Vector2 size) {
 
 ui::Button* TextButton(const char* name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size, Color color,
                        const std::string& text, float textSize) {
-    ui::RectTransform* rt = Widget(name, parent, anchor, position, size);
-    auto* img = rt->gameObject()->AddComponent<ui::Image>();
-    img->sprite = ui::ShapeSprites::RoundedRect();
-    img->type = ui::Image::Type::Sliced;
-    img->SetColor(color);
-    auto* button = rt->gameObject()->AddComponent<ui::Button>();
-    Label(rt->gameObject(), (std::string(name) + "Label").c_str(), text, textSize);
+    ui::Button* button = ui::Button::Create(name, parent, anchor, position, size, color);
+    ZelkoTools::LocaleText::Localise(ui::Text::CreateLabel(button->gameObject(), text, textSize));
     return button;
 }
 
@@ -243,59 +245,48 @@ struct CurtainLook {
 };
 
 CurtainLook BuildCurtainLook(GameObject* root) {
-    GameObject* bg = Stretched("CurtainBackground", root);
+    GameObject* bg = ui::RectTransform::CreateStretched("CurtainBackground", root)->gameObject();
     auto* image = bg->AddComponent<ui::Image>();
     image->sprite = CurtainSprite();
     image->type = ui::Image::Type::Filled;
     image->fillMethod = ui::Image::FillMethod::Vertical;
     image->fillOrigin = 1;  // drops from the top
     image->SetFillAmount(1);
-    ui::RectTransform* logo = Widget("Logotype", root, {0.5f, 0.56f}, {0, 0}, {760, 380});
-    auto* plate = logo->gameObject()->AddComponent<ui::Image>();
-    plate->sprite = ui::ShapeSprites::RoundedRect();
-    plate->type = ui::Image::Type::Sliced;
-    plate->SetColor(Color(0.07f, 0.05f, 0.08f, 0.92f));
-    plate->raycastTarget = false;
-    ui::RectTransform* ring = Widget("LogotypeFrame", logo->gameObject(), {0.5f, 0.5f}, {0, 0}, {720, 340});
-    auto* frame = ring->gameObject()->AddComponent<ui::Image>();
-    frame->sprite = ui::ShapeSprites::RoundedFrame();
-    frame->type = ui::Image::Type::Sliced;
-    frame->SetColor(kPink);
-    frame->raycastTarget = false;
-    ui::RectTransform* title = Widget("LogotypeTitle", logo->gameObject(), {0.5f, 0.62f}, {0, 0}, {700, 170});
-    Label(title->gameObject(), "LogotypeTitleText", "TATTOO", 150, Color(1, 0.92f, 0.85f, 1), false)->fontStyle =
+    ui::RectTransform* logo = ui::RectTransform::Create("Logotype", root, {0.5f, 0.56f}, {0, 0}, {760, 380});
+    ui::Image::AddSliced(logo->gameObject(), Color(0.07f, 0.05f, 0.08f, 0.92f), false);
+    ui::RectTransform* ring = ui::RectTransform::Create("LogotypeFrame", logo->gameObject(), {0.5f, 0.5f}, {0, 0}, {720, 340});
+    ui::Image::AddSliced(ring->gameObject(), kPink, false, ui::ShapeSprites::RoundedFrame());
+    ui::RectTransform* title = ui::RectTransform::Create("LogotypeTitle", logo->gameObject(), {0.5f, 0.62f}, {0, 0}, {700, 170});
+    ui::Text::CreateLabel(title->gameObject(), "TATTOO", 150, Color(1, 0.92f, 0.85f, 1), "LogotypeTitleText")->fontStyle =
         ui::FontStyle::Bold;
-    ui::RectTransform* sub = Widget("LogotypeSubtitle", logo->gameObject(), {0.5f, 0.26f}, {0, 0}, {700, 100});
-    Label(sub->gameObject(), "LogotypeSubtitleText", "S A L O N", 76, kPink, false);
+    ui::RectTransform* sub = ui::RectTransform::Create("LogotypeSubtitle", logo->gameObject(), {0.5f, 0.26f}, {0, 0}, {700, 100});
+    ui::Text::CreateLabel(sub->gameObject(), "S A L O N", 76, kPink, "LogotypeSubtitleText");
     return {image, logo};
 }
 
 SettingsPopup* BuildSettings(GameObject* screens) {
-    GameObject* root = Stretched("Settings", screens);
+    GameObject* root = ui::RectTransform::CreateStretched("Settings", screens)->gameObject();
     root->SetActive(false);
     auto* popup = root->AddComponent<SettingsPopup>();
 
     // The gear sits inside the safe area, clear of a notch.
-    GameObject* safe = Stretched("SettingsSafeArea", root);
+    GameObject* safe = ui::RectTransform::CreateStretched("SettingsSafeArea", root)->gameObject();
     safe->AddComponent<UISafeArea>();
-    ui::RectTransform* gear = Widget("SettingsButton", safe, {0, 1}, {105, -105}, {150, 150});
-    auto* gearImage = gear->gameObject()->AddComponent<ui::Image>();
-    gearImage->sprite = ui::ShapeSprites::RoundedRect();
-    gearImage->type = ui::Image::Type::Sliced;
-    gearImage->SetColor(kDark);
+    ui::RectTransform* gear = ui::RectTransform::Create("SettingsButton", safe, {0, 1}, {105, -105}, {150, 150});
+    ui::Image::AddSliced(gear->gameObject(), kDark, true);
     popup->_settingsButton = gear->gameObject()->AddComponent<ui::Button>();
-    ui::RectTransform* icon = Widget("SettingsButtonIcon", gear->gameObject(), {0.5f, 0.5f}, {0, 0}, {112, 112});
+    ui::RectTransform* icon = ui::RectTransform::Create("SettingsButtonIcon", gear->gameObject(), {0.5f, 0.5f}, {0, 0}, {112, 112});
     auto* iconImage = icon->gameObject()->AddComponent<ui::Image>();
     iconImage->sprite = SettingsIcons::Gear();
     iconImage->raycastTarget = false;
     gear->SetLocalScale({0, 0, 0});
 
-    GameObject* layer = Stretched("SettingsPopup", root);
+    GameObject* layer = ui::RectTransform::CreateStretched("SettingsPopup", root)->gameObject();
     popup->_background = Dimmer("SettingsDimmer", layer, 0);
     ui::RectTransform* frame = Frame("SettingsFrame", layer, {880, 1060});
     popup->_popup = frame;
-    ui::RectTransform* title = Widget("SettingsTitle", frame->gameObject(), {0.5f, 1}, {0, -110}, {700, 120});
-    Label(title->gameObject(), "SettingsTitleText", "SID_SETTINGS", 84)->fontStyle = ui::FontStyle::Bold;
+    ui::RectTransform* title = ui::RectTransform::Create("SettingsTitle", frame->gameObject(), {0.5f, 1}, {0, -110}, {700, 120});
+    ZelkoTools::LocaleText::Localise(ui::Text::CreateLabel(title->gameObject(), "SID_SETTINGS", 84, Color::white(), "SettingsTitleText"))->fontStyle = ui::FontStyle::Bold;
 
     popup->_gameSettingsButtonsSprites = SettingsIcons::TogglePictures();
     struct Toggle {
@@ -308,12 +299,11 @@ SettingsPopup* BuildSettings(GameObject* screens) {
                               {"SoundsButton", "SID_SOUNDS", 0, &popup->_soundsButton},
                               {"HapticButton", "SID_HAPTIC", 260, &popup->_hapticButton}};
     for (const Toggle& t : toggles) {
-        ui::RectTransform* rt = Widget(t.name, frame->gameObject(), {0.5f, 0.62f}, {t.x, 0}, {220, 220});
+        ui::RectTransform* rt = ui::RectTransform::Create(t.name, frame->gameObject(), {0.5f, 0.62f}, {t.x, 0}, {220, 220});
         rt->gameObject()->AddComponent<ui::Image>()->sprite = popup->_gameSettingsButtonsSprites[1];
         *t.slot = rt->gameObject()->AddComponent<ui::Button>();
-        ui::RectTransform* caption = Widget((std::string(t.name) + "Caption").c_str(), rt->gameObject(), {0.5f, 0},
-                                            {0, -60}, {250, 70});
-        Label(caption->gameObject(), (std::string(t.name) + "CaptionText").c_str(), t.caption, 44);
+        ui::RectTransform* caption = ui::RectTransform::Create(std::string(t.name) + "Caption", rt->gameObject(), {0.5f, 0}, {0, -60}, {250, 70});
+        ZelkoTools::LocaleText::Localise(ui::Text::CreateLabel(caption->gameObject(), t.caption, 44, Color::white(), std::string(t.name) + "CaptionText"));
         rt->SetLocalScale({0, 0, 0});
         popup->_gameSettingsButtons.push_back(rt);
     }
@@ -322,8 +312,8 @@ SettingsPopup* BuildSettings(GameObject* screens) {
     privacy->transform()->SetLocalScale({0, 0, 0});
     popup->_privacyButton = privacy;
     popup->_gameSettingsButtons.push_back(static_cast<ui::RectTransform*>(privacy->transform()));
-    ui::RectTransform* version = Widget("AppVersion", frame->gameObject(), {0.5f, 0}, {0, 80}, {700, 70});
-    popup->_appVersion = Label(version->gameObject(), "AppVersionText", "version", 38, Color(0.7f, 0.7f, 0.75f, 1), false);
+    ui::RectTransform* version = ui::RectTransform::Create("AppVersion", frame->gameObject(), {0.5f, 0}, {0, 80}, {700, 70});
+    popup->_appVersion = ui::Text::CreateLabel(version->gameObject(), "version", 38, Color(0.7f, 0.7f, 0.75f, 1), "AppVersionText");
     ui::Button* close = TextButton("SettingsCloseButton", frame->gameObject(), {1, 1}, {-30, -30}, {130, 130}, kPink,
                                    "X", 70);
     close->transform()->SetLocalScale({0, 0, 0});
@@ -334,23 +324,18 @@ SettingsPopup* BuildSettings(GameObject* screens) {
 }
 
 MoneyForRewardedAdPopup* BuildGift(GameObject* screens) {
-    GameObject* root = Stretched("MoneyForRewardedAdPopup", screens);
+    GameObject* root = ui::RectTransform::CreateStretched("MoneyForRewardedAdPopup", screens)->gameObject();
     root->SetActive(false);
     auto* gift = root->AddComponent<MoneyForRewardedAdPopup>();
     gift->_background = Dimmer("GiftDimmer", root, 0);
     ui::RectTransform* frame = Frame("GiftFrame", root, {880, 980});
     gift->_popup = frame;
-    ui::RectTransform* title = Widget("GiftTitle", frame->gameObject(), {0.5f, 1}, {0, -120}, {760, 130});
-    Label(title->gameObject(), "GiftTitleText", "SID_FREE_MONEY", 90, Color(1, 0.85f, 0.35f, 1))->fontStyle =
+    ui::RectTransform* title = ui::RectTransform::Create("GiftTitle", frame->gameObject(), {0.5f, 1}, {0, -120}, {760, 130});
+    ZelkoTools::LocaleText::Localise(ui::Text::CreateLabel(title->gameObject(), "SID_FREE_MONEY", 90, Color(1, 0.85f, 0.35f, 1), "GiftTitleText"))->fontStyle =
         ui::FontStyle::Bold;
-    ui::RectTransform* coin = Widget("GiftCoin", frame->gameObject(), {0.5f, 0.56f}, {0, 0}, {300, 300});
-    auto* coinImage = coin->gameObject()->AddComponent<ui::Image>();
-    coinImage->sprite = ui::ShapeSprites::RoundedRect();
-    coinImage->type = ui::Image::Type::Sliced;
-    coinImage->SetColor(Color(1, 0.78f, 0.25f, 1));
-    coinImage->raycastTarget = false;
-    Label(coin->gameObject(), "GiftAmount", "+" + std::to_string(MoneyForRewardedAdPopup::AMOUNT_GIFT_MONEY_KEY), 120,
-          Color(0.35f, 0.2f, 0.02f, 1), false)
+    ui::RectTransform* coin = ui::RectTransform::Create("GiftCoin", frame->gameObject(), {0.5f, 0.56f}, {0, 0}, {300, 300});
+    ui::Image::AddSliced(coin->gameObject(), Color(1, 0.78f, 0.25f, 1), false);
+    ui::Text::CreateLabel(coin->gameObject(), "+" + std::to_string(MoneyForRewardedAdPopup::AMOUNT_GIFT_MONEY_KEY), 120, Color(0.35f, 0.2f, 0.02f, 1), "GiftAmount")
         ->fontStyle = ui::FontStyle::Bold;
     ui::Button* watch = TextButton("WatchAdButton", frame->gameObject(), {0.5f, 0.2f}, {0, 0}, {700, 170}, kPink,
                                    "SID_WATCH_AD", 54);
@@ -365,14 +350,14 @@ MoneyForRewardedAdPopup* BuildGift(GameObject* screens) {
 }
 
 WarningPopup* BuildWarning(GameObject* screens) {
-    GameObject* root = Stretched("WarningPopup", screens);
+    GameObject* root = ui::RectTransform::CreateStretched("WarningPopup", screens)->gameObject();
     root->SetActive(false);
     auto* warning = root->AddComponent<WarningPopup>();
     warning->_background = Dimmer("WarningDimmer", root, 0.35f)->gameObject();
     ui::RectTransform* frame = Frame("WarningFrame", root, {880, 640});
     warning->_popup = frame;
-    ui::RectTransform* title = Widget("WarningTitle", frame->gameObject(), {0.5f, 0.62f}, {0, 0}, {780, 300});
-    warning->_title = Label(title->gameObject(), "WarningTitleText", "", 54, Color::white(), false);
+    ui::RectTransform* title = ui::RectTransform::Create("WarningTitle", frame->gameObject(), {0.5f, 0.62f}, {0, 0}, {780, 300});
+    warning->_title = ui::Text::CreateLabel(title->gameObject(), "", 54, Color::white(), "WarningTitleText");
     warning->_okButton = TextButton("WarningOkButton", frame->gameObject(), {0.5f, 0.18f}, {0, 0}, {380, 140}, kPink,
                                     "OK", 64);
     root->SetActive(true);
@@ -380,35 +365,25 @@ WarningPopup* BuildWarning(GameObject* screens) {
 }
 
 AdsBreakPanel* BuildAdsBreak(GameObject* screens) {
-    GameObject* root = Stretched("AdsBreakPanel", screens);
+    GameObject* root = ui::RectTransform::CreateStretched("AdsBreakPanel", screens)->gameObject();
     root->SetActive(false);
-    GameObject* dimmer = Stretched("AdsBreakDimmer", root);
+    GameObject* dimmer = ui::RectTransform::CreateStretched("AdsBreakDimmer", root)->gameObject();
     dimmer->AddComponent<ui::Image>()->SetColor(Color(0, 0, 0, 0.55f));
-    ui::RectTransform* frame = Widget("AdsBreakFrame", root, {0.5f, 0.5f}, {0, 0}, {780, 460});
-    auto* frameImage = frame->gameObject()->AddComponent<ui::Image>();
-    frameImage->sprite = ui::ShapeSprites::RoundedRect();
-    frameImage->type = ui::Image::Type::Sliced;
-    frameImage->SetColor(kFrame);
-    ui::RectTransform* title = Widget("AdsBreakTitle", frame->gameObject(), {0.5f, 1}, {0, -90}, {700, 110});
-    Label(title->gameObject(), "AdsBreakTitleText", "SID_AD_BREAK", 70);
-    ui::RectTransform* count = Widget("AdsBreakCountdown", frame->gameObject(), {0.5f, 0.5f}, {0, 0}, {300, 150});
-    ui::Text* countText = Label(count->gameObject(), "AdsBreakCountdownText", "3", 130, Color(1, 0.85f, 0.35f, 1), false);
+    ui::RectTransform* frame = ui::RectTransform::Create("AdsBreakFrame", root, {0.5f, 0.5f}, {0, 0}, {780, 460});
+    ui::Image::AddSliced(frame->gameObject(), kFrame, true);
+    ui::RectTransform* title = ui::RectTransform::Create("AdsBreakTitle", frame->gameObject(), {0.5f, 1}, {0, -90}, {700, 110});
+    ZelkoTools::LocaleText::Localise(ui::Text::CreateLabel(title->gameObject(), "SID_AD_BREAK", 70, Color::white(), "AdsBreakTitleText"));
+    ui::RectTransform* count = ui::RectTransform::Create("AdsBreakCountdown", frame->gameObject(), {0.5f, 0.5f}, {0, 0}, {300, 150});
+    ui::Text* countText = ui::Text::CreateLabel(count->gameObject(), "3", 130, Color(1, 0.85f, 0.35f, 1), "AdsBreakCountdownText");
     countText->fontStyle = ui::FontStyle::Bold;
-    ui::RectTransform* track = Widget("AdsBreakSlider", frame->gameObject(), {0.5f, 0}, {0, 80}, {620, 44});
-    auto* trackImage = track->gameObject()->AddComponent<ui::Image>();
-    trackImage->sprite = ui::ShapeSprites::RoundedRect();
-    trackImage->type = ui::Image::Type::Sliced;
-    trackImage->SetColor(Color(1, 1, 1, 0.18f));
+    ui::RectTransform* track = ui::RectTransform::Create("AdsBreakSlider", frame->gameObject(), {0.5f, 0}, {0, 80}, {620, 44});
+    ui::Image::AddSliced(track->gameObject(), Color(1, 1, 1, 0.18f), true);
     auto* slider = track->gameObject()->AddComponent<ui::Slider>();
     slider->SetInteractable(false);
-    GameObject* fillArea = Stretched("FillArea", track->gameObject());
-    ui::RectTransform* fill = Widget("Fill", fillArea, {0, 0}, {0, 0}, {0, 0});
+    GameObject* fillArea = ui::RectTransform::CreateStretched("FillArea", track->gameObject())->gameObject();
+    ui::RectTransform* fill = ui::RectTransform::Create("Fill", fillArea, {0, 0}, {0, 0}, {0, 0});
     fill->SetAnchors({0, 0}, {0, 1});
-    auto* fillImage = fill->gameObject()->AddComponent<ui::Image>();
-    fillImage->sprite = ui::ShapeSprites::RoundedRect();
-    fillImage->type = ui::Image::Type::Sliced;
-    fillImage->SetColor(kPink);
-    fillImage->raycastTarget = false;
+    ui::Image::AddSliced(fill->gameObject(), kPink, false);
     slider->fillRect = fill;
     auto* panel = root->AddComponent<AdsBreakPanel>();
     panel->m_breakSlider = slider;
@@ -449,7 +424,7 @@ ScreenObjects InstallScreens(GameObject& canvas) {
     screens->SetActive(true);
 
     GameObject* fadeCanvas = OwnCanvas("FadeCanvas", canvas, 20);
-    GameObject* fadeImage = Stretched("FadeImage", fadeCanvas);
+    GameObject* fadeImage = ui::RectTransform::CreateStretched("FadeImage", fadeCanvas)->gameObject();
     auto* image = fadeImage->AddComponent<ui::Image>();
     image->SetColor(Color(0.03f, 0.02f, 0.04f, 1));
     image->raycastTarget = false;
@@ -479,25 +454,22 @@ LoadingScreen* InstallLoadingScreen(GameObject& host, engine::Animator* animator
                                     std::function<float()> loadProgress) {
     GameObject* canvas = OwnCanvas("LoadingCanvas", host, 30);
     CurtainLook look = BuildCurtainLook(canvas);
-    ui::RectTransform* track = Widget("LoadingBar", canvas, {0.5f, 0.36f}, {0, 0}, {640, 40});
-    auto* trackImage = track->gameObject()->AddComponent<ui::Image>();
-    trackImage->sprite = ui::ShapeSprites::RoundedRect();
-    trackImage->type = ui::Image::Type::Sliced;
-    trackImage->SetColor(Color(0, 0, 0, 0.45f));
-    ui::RectTransform* fill = Widget("LoadingBarFill", track->gameObject(), {0.5f, 0.5f}, {0, 0}, {624, 26});
+    ui::RectTransform* track = ui::RectTransform::Create("LoadingBar", canvas, {0.5f, 0.36f}, {0, 0}, {640, 40});
+    ui::Image::AddSliced(track->gameObject(), Color(0, 0, 0, 0.45f), true);
+    ui::RectTransform* fill = ui::RectTransform::Create("LoadingBarFill", track->gameObject(), {0.5f, 0.5f}, {0, 0}, {624, 26});
     auto* bar = fill->gameObject()->AddComponent<ui::Image>();
     bar->SetColor(Color(1, 0.8f, 0.85f, 1));
     bar->type = ui::Image::Type::Filled;
     bar->fillMethod = ui::Image::FillMethod::Horizontal;
     bar->fillOrigin = 0;
     bar->SetFillAmount(0);
-    ui::RectTransform* label = Widget("LoadingLabel", canvas, {0.5f, 0.36f}, {0, -70}, {500, 80});
+    ui::RectTransform* label = ui::RectTransform::Create("LoadingLabel", canvas, {0.5f, 0.36f}, {0, -70}, {500, 80});
     auto* screen = canvas->AddComponent<LoadingScreen>();
     screen->_loadProgress = std::move(loadProgress);
     screen->_animator = animator;
     screen->_bar = bar;
     screen->_logotype = look.logotype;
-    screen->_label = Label(label->gameObject(), "LoadingLabelText", "Loading", 48, Color(1, 0.9f, 0.92f, 1), false);
+    screen->_label = ui::Text::CreateLabel(label->gameObject(), "Loading", 48, Color(1, 0.9f, 0.92f, 1), "LoadingLabelText");
     canvas->SetActive(true);
     return screen;
 }
@@ -508,13 +480,11 @@ void RegisterScreenTemplates() {
         root.AddComponent<ui::RectTransform>()->Stretch();
         auto* dimmer = Dimmer("TermsDimmer", &root, 0);
         ui::RectTransform* frame = Frame("TermsFrame", &root, {880, 820});
-        ui::RectTransform* title = Widget("TermsTitle", frame->gameObject(), {0.5f, 1}, {0, -110}, {760, 120});
-        Label(title->gameObject(), "TermsTitleText", "SID_TERMS", 80)->fontStyle = ui::FontStyle::Bold;
-        ui::RectTransform* text = Widget("TermsText", frame->gameObject(), {0.5f, 0.55f}, {0, 0}, {760, 300});
-        Label(text->gameObject(), "TermsTextBody",
-              "By playing you accept the terms of use and the privacy policy. You can read them from the settings at "
-              "any time.",
-              44, Color(0.9f, 0.9f, 0.92f, 1), false);
+        ui::RectTransform* title = ui::RectTransform::Create("TermsTitle", frame->gameObject(), {0.5f, 1}, {0, -110}, {760, 120});
+        ZelkoTools::LocaleText::Localise(ui::Text::CreateLabel(title->gameObject(), "SID_TERMS", 80, Color::white(), "TermsTitleText"))->fontStyle = ui::FontStyle::Bold;
+        ui::RectTransform* text = ui::RectTransform::Create("TermsText", frame->gameObject(), {0.5f, 0.55f}, {0, 0}, {760, 300});
+        ui::Text::CreateLabel(text->gameObject(), "By playing you accept the terms of use and the privacy policy. You can read them from the settings at "
+              "any time.", 44, Color(0.9f, 0.9f, 0.92f, 1), "TermsTextBody");
         ui::Button* start = TextButton("TermsStartButton", frame->gameObject(), {0.5f, 0.16f}, {0, 0}, {520, 150}, kPink,
                                        "SID_ACCEPT", 60);
         auto* popup = root.AddComponent<TermsPanelPopup>();

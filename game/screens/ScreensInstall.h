@@ -4,12 +4,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Vector2.h"
 #include "engine/scene3d/Animator.h"
 #include "game/screens/AdsBreakPanel.h"
 #include "game/screens/CurtainController.h"
 #include "game/screens/FadeCanvas.h"
 #include "game/screens/LoadingScreen.h"
 #include "game/screens/MoneyForRewardedAdPopup.h"
+#include "game/screens/ScrollTooltip.h"
 #include "game/screens/SettingsPopup.h"
 #include "game/screens/TooltipSelector.h"
 #include "game/screens/WarningPopup.h"
@@ -32,6 +34,13 @@ struct ScreenObjects {
 // hidden child per `TooltipSelector::Type` named after it ("SketchTopSwipe", "MachineLeftSwipe",
 // ...); the swipe tooltips carry their `SwipeTooltip` detector. They take no taps.
 GestureTooltipObjects InstallGestureTooltips(engine::GameObject& canvas);
+
+// The scroll hint over a view that pages sideways: a hidden object `name` under `parent`, placed
+// as RectTransform::Create places it, with its animator ("Show" pops it in, "Hide" shrinks it)
+// and `ScrollTooltip`: a finger gliding left along a track beside the caption "SID_SWIPE_LEFT".
+// It takes no taps.
+ScrollTooltip* InstallScrollTooltip(engine::GameObject& parent, const std::string& name, engine::Vector2 anchor,
+                                    engine::Vector2 position);
 
 // Adds the game scene's screens and popups, each on a canvas of its own above `canvas`:
 // - "ScreensCanvas": the gear "SettingsButton" (top left, hidden until shown) and the settings

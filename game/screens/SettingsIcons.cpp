@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/assets/ImageCache.h"
 #include "engine/core/Color.h"
 #include "engine/scene3d/Sprite.h"
 #include "engine/scene3d/Texture2D.h"
@@ -57,31 +58,36 @@ bool Gear(float x, float y) {
 }
 
 std::shared_ptr<engine::Sprite> Draw(const std::string& name, engine::Color disc, const Shape& symbol, bool struck) {
-    auto tex = std::make_shared<engine::Texture2D>(N, N, name);
-    for (int py = 0; py < N; ++py)
-        for (int px = 0; px < N; ++px) {
-            // 3 x 3 samples a pixel, for smooth edges.
-            float r = 0, g = 0, b = 0, a = 0;
-            for (int sy = 0; sy < 3; ++sy)
-                for (int sx = 0; sx < 3; ++sx) {
-                    const float x = px + (sx + 0.5f) / 3, y = py + (sy + 0.5f) / 3;
-                    engine::Color c(0, 0, 0, 0);
-                    if (disc.a > 0 && std::hypot(x - 64, y - 64) <= 62) c = disc;
-                    if (symbol(x, y)) c = engine::Color::white();
-                    if (struck && std::hypot(x - 64, y - 64) <= 62) {
-                        const float d = SegmentDistance(x, y, 26, 26, 102, 102);
-                        if (d <= 12) c = disc;
-                        if (d <= 6) c = engine::Color::white();
+    // Drawn once a process (the name tells the icons apart); each scene gets its own texture.
+    auto picture = engine::ImageCache::Drawn("SettingsIcon/" + name, [&] {
+        engine::Texture2D drawn(N, N, name);
+        auto* tex = &drawn;
+        for (int py = 0; py < N; ++py)
+            for (int px = 0; px < N; ++px) {
+                // 3 x 3 samples a pixel, for smooth edges.
+                float r = 0, g = 0, b = 0, a = 0;
+                for (int sy = 0; sy < 3; ++sy)
+                    for (int sx = 0; sx < 3; ++sx) {
+                        const float x = px + (sx + 0.5f) / 3, y = py + (sy + 0.5f) / 3;
+                        engine::Color c(0, 0, 0, 0);
+                        if (disc.a > 0 && std::hypot(x - 64, y - 64) <= 62) c = disc;
+                        if (symbol(x, y)) c = engine::Color::white();
+                        if (struck && std::hypot(x - 64, y - 64) <= 62) {
+                            const float d = SegmentDistance(x, y, 26, 26, 102, 102);
+                            if (d <= 12) c = disc;
+                            if (d <= 6) c = engine::Color::white();
+                        }
+                        r += c.r * c.a;
+                        g += c.g * c.a;
+                        b += c.b * c.a;
+                        a += c.a;
                     }
-                    r += c.r * c.a;
-                    g += c.g * c.a;
-                    b += c.b * c.a;
-                    a += c.a;
-                }
-            const engine::Color out = a > 0 ? engine::Color(r / a, g / a, b / a, a / 9) : engine::Color(1, 1, 1, 0);
-            tex->SetPixel(px, py, out);
-        }
-    return engine::Sprite::Create(tex, name);
+                const engine::Color out = a > 0 ? engine::Color(r / a, g / a, b / a, a / 9) : engine::Color(1, 1, 1, 0);
+                tex->SetPixel(px, py, out);
+            }
+        return drawn.image();
+    });
+    return engine::Sprite::Create(std::make_shared<engine::Texture2D>(engine::Image(*picture), name), name);
 }
 
 }  // namespace

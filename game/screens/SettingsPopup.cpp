@@ -70,11 +70,30 @@ void SettingsPopup::ShowPicture(engine::ui::Image* image, int offPicture, bool m
 }
 
 void SettingsPopup::ChangeActivitySettingsButton(bool active) {
+    _gearWanted = active;
+    if (active && _gearCovered) return;  // it comes up once the screen clears
+    ScaleGear(active);
+}
+
+bool SettingsPopup::isCovered() const {
+    for (const auto& panel : _coveringPanels)
+        if (const engine::GameObject* go = panel.get(); go && go->activeInHierarchy()) return true;
+    return PopupBackButton::AnyOpenBesides(this);
+}
+
+void SettingsPopup::Update() {
+    const bool covered = isCovered();
+    if (covered == _gearCovered) return;
+    _gearCovered = covered;
+    if (_gearWanted) ScaleGear(!covered);
+}
+
+void SettingsPopup::ScaleGear(bool shown) {
     engine::ui::Button* gear = _settingsButton.get();
     if (!gear) return;
     engine::Transform* t = gear->transform();
     engine::Tweens::Kill(t);
-    if (active) {
+    if (shown) {
         engine::Sequence::Create()
             .Append(engine::TransformTweens::Scale(t, 1.1f, 0.5f))
             .Append(engine::TransformTweens::Scale(t, 1.0f, 0.25f))

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene3d/Sprite.h"
@@ -27,9 +28,13 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    // Hides the gear while something covers the screen, and brings it back after.
+    void Update() override;
 
-    // Handler: shows or hides the gear.
+    // Handler: shows or hides the gear. While the screen is covered, showing waits for it to clear.
     void ChangeActivitySettingsButton(bool active);
+    // Whether a covering panel is up or another popup is open: the gear then stays hidden.
+    bool isCovered() const;
 
     // Buttons.
     void OpenPopup();
@@ -54,6 +59,8 @@ public:
     std::vector<engine::Ref<engine::ui::RectTransform>> _gameSettingsButtons;
     // 0 music off, 1 music on, 2 sounds off, 3 sounds on, 4 vibration off, 5 vibration on.
     std::vector<std::shared_ptr<engine::Sprite>> _gameSettingsButtonsSprites;
+    // Panels that cover the screen while they are active (the finish presentation, the album, ...).
+    std::vector<engine::Ref<engine::GameObject>> _coveringPanels;
 
 private:
     // A stored mute switch: any non-zero integer is muted, absent is on; a value of another type
@@ -61,8 +68,11 @@ private:
     static bool ReadMuted(const char* key);
     void ShowPicture(engine::ui::Image* image, int offPicture, bool muted);
     engine::Routine PopInButtons();
+    void ScaleGear(bool shown);
 
     engine::Ref<engine::ui::Image> _musicImage, _soundsImage, _hapticImage;
     bool _isMuteMusic = false, _isMuteSounds = false, _isMuteHaptic = false;
+    bool _gearWanted = false;   // as the last OnSettingsButtoActivityChanged asked
+    bool _gearCovered = false;  // as the last frame found the screen
     engine::RoutineHandle _popIn;
 };

@@ -33,40 +33,19 @@ GameObject* CreateInScene(GameObject& near, const char* name) {
 
 // A widget that starts hidden (scale 0) until the browsing shows it.
 ui::RectTransform* HiddenWidget(const char* name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size) {
-    GameObject* go = GameObject::Create(name, parent);
-    auto* rt = go->AddComponent<ui::RectTransform>();
-    rt->SetAnchors(anchor, anchor);
-    rt->SetAnchoredPosition(position);
-    rt->SetSizeDelta(size);
+    ui::RectTransform* rt = ui::RectTransform::Create(name, parent, anchor, position, size);
     rt->SetLocalScale({0, 0, 0});
     return rt;
 }
 
 ui::RectTransform* HiddenButton(const char* name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size,
                                 engine::Color color, const char* label, float labelSize) {
-    ui::RectTransform* rt = HiddenWidget(name, parent, anchor, position, size);
-    auto* img = rt->gameObject()->AddComponent<ui::Image>();
-    img->sprite = ui::ShapeSprites::RoundedRect();
-    img->type = ui::Image::Type::Sliced;
-    img->SetColor(color);
-    rt->gameObject()->AddComponent<ui::Button>();
-    GameObject* text = GameObject::Create(std::string(name) + "Label", rt->gameObject());
-    text->AddComponent<ui::RectTransform>()->Stretch();
-    auto* t = text->AddComponent<ui::Text>();
-    t->SetText(label);
-    t->fontSize = labelSize;
-    t->raycastTarget = false;
-    if (std::string(label).rfind("SID_", 0) == 0) text->AddComponent<ZelkoTools::LocaleText>()->m_sid = label;
+    auto* rt = static_cast<ui::RectTransform*>(ui::Button::Create(name, parent, anchor, position, size, color)->transform());
+    rt->SetLocalScale({0, 0, 0});
+    ZelkoTools::LocaleText::Localise(ui::Text::CreateLabel(rt->gameObject(), label, labelSize));
     return rt;
 }
 
-GameObject* FindCanvas(GameObject& near) {
-    if (GameObject* canvas = GameObject::Find("Canvas"); canvas && canvas->GetComponent<ui::Canvas>()) return canvas;
-    GameObject* canvas = CreateInScene(near, "AreaSelectionCanvas");
-    canvas->AddComponent<ui::Canvas>();
-    canvas->SetActive(true);
-    return canvas;
-}
 
 }  // namespace
 
@@ -85,8 +64,8 @@ TattooAreaSelectionObjects InstallTattooAreaSelectionStage(GameObject& stageObje
     stage->_hands = hands;
     out.stage = stage;
 
-    GameObject* panel = GameObject::Create("TattooAreaSelectionButtons", FindCanvas(stageObject));
-    panel->AddComponent<ui::RectTransform>()->Stretch();
+    GameObject* canvas = ui::Canvas::FindOrCreate("Canvas", "AreaSelectionCanvas", stageObject);
+    GameObject* panel = ui::RectTransform::CreateStretched("TattooAreaSelectionButtons", canvas)->gameObject();
     const engine::Color arrow(0.12f, 0.12f, 0.16f, 0.8f), action(0.91f, 0.27f, 0.42f, 1);
     ui::RectTransform* next = HiddenButton("NextAreaButton", panel, {0.85f, 0.3f}, {0, 0}, {180, 180}, arrow, ">", 96);
     ui::RectTransform* previous = HiddenButton("PreviousAreaButton", panel, {0.15f, 0.3f}, {0, 0}, {180, 180}, arrow, "<", 96);
@@ -97,14 +76,8 @@ TattooAreaSelectionObjects InstallTattooAreaSelectionStage(GameObject& stageObje
     counterText->fontSize = 64;
     counterText->SetColor(engine::Color(1, 1, 1, 1));
     ui::RectTransform* frame = HiddenWidget("AreaBorders", panel, {0.5f, 0.55f}, {0, 0}, {700, 700});
-    {
-        // The frame marks the browsed area: a rounded outline over the view.
-        auto* img = frame->gameObject()->AddComponent<ui::Image>();
-        img->raycastTarget = false;
-        img->sprite = ui::ShapeSprites::RoundedFrame();
-        img->type = ui::Image::Type::Sliced;
-        img->SetColor(engine::Color(1, 1, 1, 0.85f));
-    }
+    // The frame marks the browsed area: a rounded outline over the view.
+    ui::Image::AddSliced(frame->gameObject(), engine::Color(1, 1, 1, 0.85f), false, ui::ShapeSprites::RoundedFrame());
 
     GameObject* camera = CreateInScene(stageObject, "Tattoo_Area_Selection_Camera");
     auto* virtualCamera = camera->AddComponent<engine::VirtualCamera>();

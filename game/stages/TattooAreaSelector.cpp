@@ -7,6 +7,12 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/paint/PaintableTexture.h"
+#include "engine/scene3d/Texture2D.h"
+#include "game/content/ContentTemplates.h"
+#include "game/visitor/VisitorSkinSelector.h"
 #include "game/core/EventBus.h"
 
 TattooAreaSelector::TattooAreaSelector(const TattooAreaSelector& o)
@@ -61,9 +67,23 @@ void TattooAreaSelector::SetBodyPartForTattoo(int /*packNumber*/, int /*tattooNu
             engine::GameObject::Instantiate(h.Result(), parent ? parent->transform() : self->transform());
         if (!model) return;
         self->_currentBodyForTattoo = model->GetComponent<engine::PaintableTexture>();
-        if (!self->_currentBodyForTattoo)
+        if (!self->_currentBodyForTattoo) {
             engine::Log::Warning("TattooAreaSelector: the work model '{}' has no paintable texture", h.key());
+            return;
+        }
+        // The stretch of skin is tattooed and then worn by the visitor: it takes the tone of the
+        // skin the visitor in the chair wears.
+        if (auto skin = VisitorSkin()) ContentTemplates::MatchSkin(*self->_currentBodyForTattoo, skin->image());
     });
+}
+
+std::shared_ptr<engine::Texture2D> TattooAreaSelector::VisitorSkin() {
+    engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    if (!scene) return nullptr;
+    for (engine::GameObject* root : scene->GetRootGameObjects())
+        if (auto* selector = root->GetComponentInChildren<VisitorSkinSelector>())
+            if (auto skin = selector->skinTexture()) return skin;
+    return nullptr;
 }
 
 engine::GameObject* TattooAreaSelector::WorkModel() const {

@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "engine/assets/AssetHandle.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -37,6 +39,7 @@ public:
 
 private:
     engine::GameObject* WorkModel() const;
+    static std::shared_ptr<engine::Texture2D> VisitorSkin();
 
     engine::AssetHandle<engine::GameObject> _bodyForTattooAsyncLoadOperation;
     engine::Ref<engine::PaintableTexture> _currentBodyForTattoo;

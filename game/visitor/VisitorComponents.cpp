@@ -143,8 +143,10 @@ GameObject* VisitorComponents::InstallBubble(GameObject& canvas) {
     // Upper right of the portrait screen, beside the seated visitor's head.
     GameObject* bubble = UiChild("VisitorViewCircle", &canvas, {300, 520}, {260, 260});
     bubble->transform()->SetLocalScale({0, 0, 0});
-    bubble->AddComponent<engine::ui::Image>()->sprite =
-        Disc("Bubble", 128, Color(1, 1, 1, 1), [](float, float) { return false; });
+    // At rest the bubble shows a calm face; the emojis pop up over it.
+    bubble->AddComponent<engine::ui::Image>()->sprite = Disc("Bubble", 128, Color(1, 0.9f, 0.72f, 1), [](float u, float v) {
+        return Eyes(u, v) || (std::abs(v + 0.38f) < 0.05f && std::abs(u) < 0.3f);
+    });
 
     auto* emoji = bubble->AddComponent<EmojiEmotions>();
     auto emojiObject = [&](const std::string& name, std::shared_ptr<engine::Sprite> sprite) {

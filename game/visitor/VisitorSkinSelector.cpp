@@ -312,3 +312,7 @@ void VisitorSkinSelector::Unload() {
         _mohawkAsyncOperation.Release();
     }
 }
+
+std::shared_ptr<engine::Texture2D> VisitorSkinSelector::skinTexture() const {
+    return _skinMaterial ? _skinMaterial->mainTexture() : nullptr;
+}

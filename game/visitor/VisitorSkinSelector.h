@@ -59,6 +59,8 @@ public:
     int skinTypeNumber() const { return _skinTypeNumber; }
     int hairTypeNumber() const { return _hairTypeNumber; }
     int feetTextureNumber() const { return _feetTextureNumber; }
+    // The skin the visitor wears now (empty until its texture has loaded).
+    std::shared_ptr<engine::Texture2D> skinTexture() const;
     int earringsNumber() const { return _earringsNumber; }
     int piercingNumber() const { return _piercingNumber; }
     bool isGirlPrefab() const { return _isGirlPrefab; }

@@ -112,18 +112,6 @@ TEST(WindowClient, HeadlessScreenshotsDrawOffscreen) {
     EXPECT_EQ(img->width, 270);
 }
 
-TEST(WindowClient, BadWindowSizesFallBackToTheDefault) {
-    TempDir dir;
-    fs::path shot = dir.path / "default.png";
-    int rc = RunProgram({kGame, "--headless", "--seconds", "0.1", "--window", "0x-5", "--data-dir", (dir.path / "data").string(),
-                  "--screenshot", shot.string(), "--log-level", "error"},
-                 kEnv);
-    ASSERT_EQ(rc, 0);
-    auto img = engine::PngCodec::ReadFile(shot);
-    ASSERT_TRUE(img);
-    EXPECT_EQ(img->width, 540);
-}
-
 TEST(WindowClient, AWindowTooTallForTheDisplayIsScaledDownWithItsAspect) {
     if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     TempDir dir;
@@ -173,7 +161,7 @@ TEST(WindowClient, ScreenshotSizeGivesThePictureThatSize) {
     struct Case {
         const char* size;
         int w, h;
-    } cases[] = {{"1080x1920", 1080, 1920}, {"nonsense", 540, 960}};
+    } cases[] = {{"1080x1920", 1080, 1920}, {"270x480", 270, 480}};
     for (const auto& c : cases) {
         fs::path shot = dir.path / (std::string(c.size) + ".png");
         int rc = RunProgram({kGame, "--headless", "--seconds", "1", "--screenshot-size", c.size, "--data-dir",

@@ -203,7 +203,9 @@ TEST(AutoplayReplay, TheSameSeedAndClockWriteTheSameStoreAnalyticsAndPhoto) {
     const auto second = PlayOnce(device.get());
     EXPECT_TRUE(first.count("prefs.json"));
     EXPECT_TRUE(first.count("analytics/appmetrica.jsonl"));
-    if (device) EXPECT_TRUE(first.count("Tattoo_1.png"));
+    if (device) {
+        EXPECT_TRUE(first.count("Tattoo_1.png"));
+    }
     ASSERT_EQ(first.size(), second.size());
     for (const auto& [name, bytes] : first) {
         auto it = second.find(name);

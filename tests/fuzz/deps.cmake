@@ -10,8 +10,8 @@ list(APPEND TEST_DEPS game engine_render engine_audio engine_platform CLI11::CLI
 # program fuzz_<name> (PrefsFuzz.cpp -> fuzz_prefs), whose corpus is corpus/<name>. Each links
 # only the readers it drives, so a fuzz build of one target stays small.
 if(TS_FUZZ)
-  set(_ts_fuzz_links_prefs engine_core)
-  set(_ts_fuzz_links_png engine_core)
+  set(_ts_fuzz_links_prefs engine_prefs)
+  set(_ts_fuzz_links_png engine_assets)
   set(_ts_fuzz_links_design game_content)
   set(_ts_fuzz_links_catalogue game_content)
   set(_ts_fuzz_links_palette game_content)

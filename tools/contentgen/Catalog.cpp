@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "Canvas.h"
 #include "Checks.h"
@@ -337,7 +338,9 @@ void Catalog::Generate(const fs::path& sourceDir, const fs::path& contentDir) {
                 // from higher up looking down; the first the skin does not hide is kept.
                 std::vector<std::pair<figure::V3, float>> tries;
                 const figure::V3 declaredTurned = figure::Turn(declared, turn);
-                for (float up : {0.0f, 22.0f})
+                // In the photo, skin that faces up (the top of a shoulder) is seen from above first.
+                const bool facesUp = final && facing.y > 0.5f;
+                for (float up : facesUp ? std::vector<float>{40.0f, 22.0f, 0.0f} : std::vector<float>{0.0f, 22.0f})
                     for (figure::V3 sv : {side, declaredTurned, figure::V3{0, 0, 1}}) tries.push_back({sv, up});
                 figure::V3 cam{};
                 double areaPan = 0;

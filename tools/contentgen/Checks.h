@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -30,14 +31,19 @@ inline std::string Str(const JsonSource& src, const Json& obj, const std::string
     return v.get<std::string>();
 }
 
+// A whole number in lo .. hi, compared in the width the parser kept so a value past an int is
+// named as it is written rather than cut to fit.
+inline int Whole(const JsonSource& src, const Json& v, const std::string& ptr, const std::string& what, int lo, int hi) {
+    if (!v.is_number_integer()) src.Fail(ptr, what + " must be a whole number");
+    const bool huge = v.is_number_unsigned() && v.get<uint64_t>() > uint64_t(INT64_MAX);
+    const int64_t i = huge ? 0 : v.get<int64_t>();
+    if (huge || i < lo || i > hi)
+        src.Fail(ptr, what + " = " + v.dump() + " is outside " + std::to_string(lo) + " .. " + std::to_string(hi));
+    return int(i);
+}
+
 inline int Int(const JsonSource& src, const Json& obj, const std::string& ptr, const char* key, int lo, int hi) {
-    const Json& v = Need(src, obj, ptr, key);
-    if (!v.is_number_integer()) src.Fail(ptr + "/" + key, std::string("\"") + key + "\" must be a whole number");
-    int i = v.get<int>();
-    if (i < lo || i > hi)
-        src.Fail(ptr + "/" + key, std::string("\"") + key + "\" = " + std::to_string(i) + " is outside " +
-                                      std::to_string(lo) + " .. " + std::to_string(hi));
-    return i;
+    return Whole(src, Need(src, obj, ptr, key), ptr + "/" + key, std::string("\"") + key + "\"", lo, hi);
 }
 
 inline double Real(const JsonSource& src, const Json& v, const std::string& ptr, double lo, double hi) {

@@ -24,6 +24,16 @@ Json ReadJson(const fs::path& f) {
     return Json::parse(ss.str());
 }
 
+// A picture key of a generated design, as a file under the content folder; a key that is not a
+// plain relative name inside it stops the sheet.
+fs::path Key(const fs::path& contentDir, const Json& key) {
+    const std::string k = key.is_string() ? key.get<std::string>() : std::string();
+    const fs::path rel = fs::path(k).lexically_normal();
+    if (k.empty() || k.find('\0') != std::string::npos || rel.is_absolute() || rel.empty() || *rel.begin() == "..")
+        throw std::runtime_error("the picture key " + key.dump() + " does not lead inside the content folder");
+    return contentDir / rel;
+}
+
 cairo_surface_t* Png(const fs::path& f) {
     cairo_surface_t* s = cairo_image_surface_create_from_png(f.c_str());
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cannot read " + f.string());
@@ -83,7 +93,7 @@ void ContactSheet::Generate(const fs::path& sourceDir, const fs::path& contentDi
         cairo_fill(cr);
         double k = double(cell) / d["size"][0].get<int>();
         for (const auto& L : d["layers"]) {
-            cairo_surface_t* m = Png(contentDir / L["mask"].get<std::string>());
+            cairo_surface_t* m = Png(Key(contentDir, L["mask"]));
             Rgb c = inks.count(L["ink"]) ? inks[L["ink"]] : Rgb{1, 0, 1, 1};
             cairo_save(cr);
             cairo_translate(cr, x0, y0);
@@ -94,7 +104,7 @@ void ContactSheet::Generate(const fs::path& sourceDir, const fs::path& contentDi
             cairo_surface_destroy(m);
         }
         for (const auto& o : d["outline"]) {
-            cairo_surface_t* s = Png(contentDir / o.get<std::string>());
+            cairo_surface_t* s = Png(Key(contentDir, o));
             Draw(cr, s, x0, y0, cell);
             cairo_surface_destroy(s);
         }
@@ -104,7 +114,7 @@ void ContactSheet::Generate(const fs::path& sourceDir, const fs::path& contentDi
         cairo_rectangle(cr, x1, y0, cell, cell);
         cairo_fill(cr);
         for (const auto& o : d["outline"]) {
-            cairo_surface_t* s = Png(contentDir / o.get<std::string>());
+            cairo_surface_t* s = Png(Key(contentDir, o));
             Draw(cr, s, x1, y0, cell);
             cairo_surface_destroy(s);
         }
@@ -140,7 +150,7 @@ void ContactSheet::Generate(const fs::path& sourceDir, const fs::path& contentDi
         cv.SetColor(skin);
         cairo_rectangle(cr, x2, y0, cell, cell);
         cairo_fill(cr);
-        cairo_surface_t* st = Png(contentDir / d["stencil"].get<std::string>());
+        cairo_surface_t* st = Png(Key(contentDir, d["stencil"]));
         Draw(cr, st, x2, y0, cell);
         cairo_surface_destroy(st);
     }

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "Canvas.h"
+#include "Checks.h"
 #include "Vocabulary.h"
 
 namespace {
@@ -84,10 +85,8 @@ Design Design::Load(const std::filesystem::path& source) {
         const Json& s = r["size"];
         if (!s.is_array() || s.size() != 2 || !s[0].is_number_integer() || !s[1].is_number_integer())
             src.Fail("/size", "\"size\" must be [width, height] in whole design units");
-        d.width = s[0].get<int>();
-        d.height = s[1].get<int>();
-        if (d.width < 64 || d.height < 64 || d.width > 2048 || d.height > 2048)
-            src.Fail("/size", "\"size\" must be between 64 and 2048 on each side");
+        d.width = checks::Whole(src, s[0], "/size", "\"size\" width", 64, 2048);
+        d.height = checks::Whole(src, s[1], "/size", "\"size\" height", 64, 2048);
     }
     d.worldSize = Num(src, r, "", "worldSize", 0.16, 0.02, 1.0);
     d.lineWidth = Num(src, r, "", "lineWidth", 9, 2, 40);
@@ -142,10 +141,8 @@ Design Design::Load(const std::filesystem::path& source) {
             if (op == "turn") {
                 if (!o.contains("node") || !o["node"].is_number_integer())
                     src.Fail(tp, "a turn trigger needs \"node\": the index of the segment whose end turns");
-                int k = o["node"].get<int>();
-                if (k < 0 || k + 1 >= int(nseg))
-                    src.Fail(tp + "/node", "node " + std::to_string(k) + " is not between two segments of the path (it has " +
-                                               std::to_string(nseg) + " segments)");
+                if (nseg < 2) src.Fail(tp + "/node", "the path has no two segments to turn between");
+                int k = checks::Whole(src, o["node"], tp + "/node", "\"node\"", 0, int(nseg) - 2);
                 double cross = 0;
                 double deg = TurnDegrees(c.sub.segments[k], c.sub.segments[k + 1], &cross);
                 if (deg < kSharpTurnDegrees)
@@ -168,9 +165,7 @@ Design Design::Load(const std::filesystem::path& source) {
                 tr.width = Num(src, o, tp, "width", 0, 2, 40);
                 if (!o.contains("width")) src.Fail(tp, "a radius trigger needs \"width\" (the new line width)");
                 if (o.contains("node")) {
-                    if (!o["node"].is_number_integer()) src.Fail(tp + "/node", "\"node\" must be a whole number");
-                    int k = o["node"].get<int>();
-                    if (k < 0 || k >= int(nseg)) src.Fail(tp + "/node", "no such node " + std::to_string(k));
+                    int k = checks::Whole(src, o["node"], tp + "/node", "\"node\"", 0, int(nseg) - 1);
                     tr.s = c.line.cumulative[c.line.segmentEnds[k]];
                     tr.node = k;
                 } else if (o.contains("t")) {
@@ -224,9 +219,9 @@ Design Design::Load(const std::filesystem::path& source) {
                 const Json& fp = o["fromPaths"];
                 if (!fp.is_array() || fp.empty()) src.Fail(p + "/fromPaths", "\"fromPaths\" lists contour path indices");
                 for (size_t k = 0; k < fp.size(); ++k) {
-                    if (!fp[k].is_number_integer() || fp[k].get<int>() < 0 || fp[k].get<int>() >= int(d.contours.size()))
-                        src.Fail(p + "/fromPaths/" + std::to_string(k), "no such contour path");
-                    SubPath sp = d.contours[fp[k].get<int>()].sub;
+                    const int path = checks::Whole(src, fp[k], p + "/fromPaths/" + std::to_string(k), "a contour path index", 0,
+                                                   int(d.contours.size()) - 1);
+                    SubPath sp = d.contours[size_t(path)].sub;
                     sp.closed = true;
                     reg.push_back(sp);
                 }
@@ -272,10 +267,9 @@ Design Design::Load(const std::filesystem::path& source) {
             std::vector<int> part;
             if (!op[k].is_array() || op[k].empty()) src.Fail("/outlineParts/" + std::to_string(k), "a part lists path indices");
             for (const auto& v : op[k]) {
-                if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() >= int(d.contours.size()))
-                    src.Fail("/outlineParts/" + std::to_string(k), "no such contour path");
-                if (!seen.insert(v.get<int>()).second) src.Fail("/outlineParts", "a path is in both outline parts");
-                part.push_back(v.get<int>());
+                const int path = checks::Whole(src, v, "/outlineParts/" + std::to_string(k), "a contour path index", 0, int(d.contours.size()) - 1);
+                if (!seen.insert(path).second) src.Fail("/outlineParts", "a path is in both outline parts");
+                part.push_back(path);
             }
             d.outlineParts.push_back(part);
         }
@@ -325,6 +319,23 @@ Rgba MaskOf(const Design& d, const std::vector<std::vector<SubPath>>& regions) {
         cairo_fill(cv.cr());
     }
     return cv.Image();
+}
+
+// The union of masks, by alpha (an empty image takes the first mask as it is).
+void AddCover(Rgba& cover, const Rgba& mask) {
+    if (cover.px.empty()) {
+        cover = mask;
+        return;
+    }
+    for (size_t q = 3; q < cover.px.size() && q < mask.px.size(); q += 4)
+        cover.px[q] = std::max(cover.px[q], mask.px[q]);
+}
+
+// Takes the covered pixels out of a mask, by alpha.
+void CarveOut(Rgba& mask, const Rgba& cover) {
+    if (cover.px.size() != mask.px.size()) return;
+    for (size_t q = 3; q < mask.px.size(); q += 4)
+        mask.px[q] = static_cast<uint8_t>((mask.px[q] * (255 - cover.px[q]) + 127) / 255);
 }
 
 Rgba DottedSketch(const Design& d, const std::vector<SubPath>& region) {
@@ -435,11 +446,22 @@ void Design::Write(const std::filesystem::path& contentDir) const {
 
     // Colour layers: the mask of each (and of each part of a double tattoo), its dotted sketch,
     // completion share and the painting machine's start.
+    // A later layer is painted over an earlier one's region (a highlight inside a filled shape),
+    // so each layer's mask leaves out what the later layers cover: otherwise the later layer's
+    // share would count as painted already and it would close before its ink touched the skin.
+    std::vector<Rgba> laterCover(layers.size());
+    for (size_t i = layers.size(); i-- > 0;) {
+        if (i + 1 < layers.size()) {
+            laterCover[i] = laterCover[i + 1];
+            AddCover(laterCover[i], MaskOf(*this, layers[i + 1].parts));
+        }
+    }
     Json layersJson = Json::array();
     for (size_t i = 0; i < layers.size(); ++i) {
         const Layer& L = layers[i];
         const std::string base = "layer_" + std::to_string(i + 1);
         Rgba mask = MaskOf(*this, L.parts);
+        CarveOut(mask, laterCover[i]);
         PngWriter::Write(dir / (base + ".png"), mask);
         long count = 0;
         double sx = 0, sy = 0;
@@ -468,6 +490,7 @@ void Design::Write(const std::filesystem::path& contentDir) const {
             if (L.parts.size() > 1) {
                 std::string pk = base + "_part_" + std::to_string(k + 1) + ".png";
                 Rgba pm = MaskOf(*this, {L.parts[k]});
+                CarveOut(pm, laterCover[i]);
                 PngWriter::Write(dir / pk, pm);
                 long pc = 0;
                 for (size_t q = 3; q < pm.px.size(); q += 4) pc += pm.px[q] > 127;

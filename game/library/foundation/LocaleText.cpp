@@ -36,6 +36,11 @@ void LocaleText::UpdateText(const Locale* a_locale) {
     Show(a_locale->Get(m_sid));
 }
 
+engine::ui::Text* LocaleText::Localise(engine::ui::Text* label) {
+    if (label && label->text().rfind("SID_", 0) == 0) label->gameObject()->AddComponent<LocaleText>()->m_sid = label->text();
+    return label;
+}
+
 void LocaleText::SetText(const std::string& a_newText, const std::string& a_sid) {
     m_sid = a_sid;
     m_initialized = true;

@@ -27,6 +27,9 @@ public:
     void SetText(const std::string& a_newText, const std::string& a_sid);
 
     static std::string ReplaceNewLines(const std::string& text);
+    // Localises `label` when its text is a sid ("SID_..."): adds a LocaleText beside it; any
+    // other text is left as it is. Returns `label`.
+    static engine::ui::Text* Localise(engine::ui::Text* label);
 
 private:
     void Show(const std::string& text);

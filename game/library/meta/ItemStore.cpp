@@ -1,17 +1,47 @@
 #include "game/library/meta/ItemStore.h"
 
 #include <algorithm>
+#include <limits>
+
+#include "engine/core/Log.h"
 
 namespace ZelkoTools {
 
+namespace {
+// The amount an add leaves, summed wide and after the cap.
+long long AmountAfterAdd(const Item& held, const Item& add, bool clampMax) {
+    long long sum = static_cast<long long>(held.amount) + add.amount;
+    if (clampMax && held.max > 0 && held.max < sum) sum = held.max;
+    return sum;
+}
+bool FitsAnInt(long long v) { return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max(); }
+}  // namespace
+
+const Item* ItemStore::Held(const Item& a_item) const {
+    auto t = Data.find(a_item.type);
+    if (t == Data.end()) return nullptr;
+    auto i = t->second.find(a_item.id);
+    return i == t->second.end() ? nullptr : &i->second;
+}
+
+bool ItemStore::Fits(const Item& a_addMe, bool a_clampMax) const {
+    const Item* held = Held(a_addMe);
+    return !held || FitsAnInt(AmountAfterAdd(*held, a_addMe, a_clampMax));
+}
+
 void ItemStore::Add(const Item& a_addMe, bool a_clampMax) {
+    if (!Fits(a_addMe, a_clampMax)) {
+        engine::Log::Error("[ERROR] Unable to add {} to {} {} -> the stored amount {} cannot take that many!", a_addMe.amount, a_addMe.type,
+                           a_addMe.id, Held(a_addMe)->amount);
+        return;
+    }
     IdMap& ids = Data[a_addMe.type];
     auto it = ids.find(a_addMe.id);
     bool isNew = it == ids.end();
     if (isNew)
         it = ids.emplace(a_addMe.id, a_addMe).first;
     else
-        it->second.amount += a_addMe.amount;  // the stored cap stays
+        it->second.amount = static_cast<int>(AmountAfterAdd(it->second, a_addMe, a_clampMax));  // the stored cap stays
     Item& stored = it->second;
     if (a_clampMax && stored.max > 0 && stored.max < stored.amount) stored.amount = stored.max;
     // Handlers get a copy: they may change this store while the event runs.
@@ -78,12 +108,13 @@ bool ItemStore::Remove(const std::vector<Item>& a_toRemove, bool a_removeIfZero)
 }
 
 int ItemStore::ItemsAmount(const std::string& a_type) const {
-    int sum = 0;
+    // Summed wide: many full stacks together pass what an int holds; the answer then stops there.
+    long long sum = 0;
     for (const auto& [type, ids] : Data) {
         if (!a_type.empty() && type != a_type) continue;
         for (const auto& [id, item] : ids) sum += item.amount;
     }
-    return sum;
+    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 int ItemStore::CapacityForTheItem(const std::string& a_type, const std::string& a_id) const {
@@ -91,7 +122,7 @@ int ItemStore::CapacityForTheItem(const std::string& a_type, const std::string& 
     if (Data.empty() && !m_emptiedTypes.count(a_type)) return -1;
     const Item* stored = Find(a_type, a_id);
     if (!stored) return 0;
-    return std::max(0, stored->max - stored->amount);
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(stored->max) - stored->amount, 0, std::numeric_limits<int>::max()));
 }
 
 bool ItemStore::Has(const std::string& a_type, const std::string& a_id, int a_amount) const {

@@ -19,7 +19,10 @@ public:
     // (the stored item after the change, the amount asked for, whether the item is new)
     Signal<Item, int, bool> e_onItemChange;
 
+    // An add whose stored amount an int cannot hold is refused with an "[ERROR] " line, the store unchanged.
     void Add(const Item& a_addMe, bool a_clampMax = true);
+    // Whether Add would take the item (the stored amount stays within an int).
+    bool Fits(const Item& a_addMe, bool a_clampMax = true) const;
     void Add(const std::vector<Item>& a_items, bool a_clampMax = true);
 
     IdMap* Get(const std::string& a_type);
@@ -47,6 +50,8 @@ public:
 
 private:
     const Item* Find(const std::string& a_type, const std::string& a_id) const;
+    // The stored item of the same type and id, empty ones included (Add stores those too).
+    const Item* Held(const Item& a_item) const;
     // Types whose last item was removed: the store has held them, so they are not unknown.
     std::set<std::string> m_emptiedTypes;
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/ImageCache.h"
 #include "engine/scene3d/Texture2D.h"
 
 namespace {
@@ -17,19 +18,23 @@ struct Blob {
 // Sum of soft elliptic blobs, as alpha over a fixed ink colour.
 std::shared_ptr<engine::Texture2D> Paint(const std::vector<Blob>& blobs, int size, engine::Color ink, float edge,
                                          const std::string& name) {
-    auto tex = std::make_shared<engine::Texture2D>(size, size, name);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            float field = 0;
-            for (const Blob& b : blobs) {
-                const float dx = (x + 0.5f - b.x) / b.rx, dy = (y + 0.5f - b.y) / b.ry;
-                field += b.strength * std::exp(-(dx * dx + dy * dy) * 2.0f);
+    // The name holds the seed and the kind: drawn once a process, each caller gets its own texture.
+    auto picture = engine::ImageCache::Drawn(name + "/" + std::to_string(size), [&] {
+        engine::Texture2D tex(size, size, name);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                float field = 0;
+                for (const Blob& b : blobs) {
+                    const float dx = (x + 0.5f - b.x) / b.rx, dy = (y + 0.5f - b.y) / b.ry;
+                    field += b.strength * std::exp(-(dx * dx + dy * dy) * 2.0f);
+                }
+                // A soft threshold turns the field into a stain with a slightly fuzzy rim.
+                const float a = std::clamp((field - 0.5f) / edge, 0.0f, 1.0f);
+                tex.SetPixel(x, y, engine::Color(ink.r, ink.g, ink.b, a * ink.a));
             }
-            // A soft threshold turns the field into a stain with a slightly fuzzy rim.
-            const float a = std::clamp((field - 0.5f) / edge, 0.0f, 1.0f);
-            tex->SetPixel(x, y, engine::Color(ink.r, ink.g, ink.b, a * ink.a));
-        }
-    return tex;
+        return tex.image();
+    });
+    return std::make_shared<engine::Texture2D>(engine::Image(*picture), name);
 }
 
 }  // namespace

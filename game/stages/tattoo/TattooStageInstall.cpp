@@ -19,7 +19,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/ShapeSprites.h"
 #include "engine/ui/Text.h"
 #include "game/stages/tattoo/TattooNeedles.h"
 
@@ -95,26 +94,17 @@ std::shared_ptr<engine::Sprite> ArrowSprite() {
     return shared;
 }
 
-ui::RectTransform* Widget(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size) {
-    GameObject* go = GameObject::Create(name, parent);
-    auto* rt = go->AddComponent<ui::RectTransform>();
-    rt->SetAnchors(anchor, anchor);
-    rt->SetAnchoredPosition(position);
-    rt->SetSizeDelta(size);
-    return rt;
-}
-
 // One arrow of the swipe timer: a dim ghost arrow with the filling outline over it; the arrow's
 // object is shown only while its window runs.
 ui::Image* Arrow(const char* name, GameObject* parent, Vector2 position, float angle, ui::Image::FillMethod method,
                  int origin) {
-    ui::RectTransform* rt = Widget(name, parent, {0.5f, 0.5f}, position, {288, 192});
+    ui::RectTransform* rt = ui::RectTransform::Create(name, parent, {0.5f, 0.5f}, position, {288, 192});
     rt->SetLocalEulerAngles({0, 0, angle});
     auto* ghost = rt->gameObject()->AddComponent<ui::Image>();
     ghost->sprite = ArrowSprite();
     ghost->SetColor(Color(0.1f, 0.1f, 0.12f, 0.55f));
     ghost->raycastTarget = false;
-    ui::RectTransform* fill = Widget(std::string(name) + "FillingOutline", rt->gameObject(), {0.5f, 0.5f}, {0, 0}, {288, 192});
+    ui::RectTransform* fill = ui::RectTransform::Create(std::string(name) + "FillingOutline", rt->gameObject(), {0.5f, 0.5f}, {0, 0}, {288, 192});
     auto* img = fill->gameObject()->AddComponent<ui::Image>();
     img->sprite = ArrowSprite();
     img->type = ui::Image::Type::Filled;
@@ -127,12 +117,6 @@ ui::Image* Arrow(const char* name, GameObject* parent, Vector2 position, float a
     return img;
 }
 
-GameObject* FindCanvas(GameObject& near) {
-    if (GameObject* canvas = GameObject::Find("Canvas"); canvas && canvas->GetComponent<ui::Canvas>()) return canvas;
-    GameObject* canvas = near.scene() ? GameObject::CreateIn(*near.scene(), "TattooStageCanvas") : GameObject::Create("TattooStageCanvas");
-    canvas->AddComponent<ui::Canvas>();
-    return canvas;
-}
 
 }  // namespace
 
@@ -201,9 +185,9 @@ TattooStageObjects InstallTattooStage(GameObject& stageObject, GameObject* workP
     machine->onContourFinished = [stageRef] { if (stageRef) stageRef->FinishStage(); };
 
     // The swipe timer, the progress bar and the boost button on the canvas.
-    GameObject* canvas = FindCanvas(stageObject);
+    GameObject* canvas = ui::Canvas::FindOrCreate("Canvas", "TattooStageCanvas", stageObject);
     // The arrow of the awaited swipe, over the skin's upper edge, one at a time.
-    ui::RectTransform* timerRect = Widget("SwipeTimer", canvas, {0.5f, 0.5f}, {0, 470}, {300, 300});
+    ui::RectTransform* timerRect = ui::RectTransform::Create("SwipeTimer", canvas, {0.5f, 0.5f}, {0, 470}, {300, 300});
     ui::Image* left = Arrow("LeftArrow", timerRect->gameObject(), {0, 0}, 180, ui::Image::FillMethod::Horizontal, 0);
     ui::Image* right = Arrow("RightArrow", timerRect->gameObject(), {0, 0}, 0, ui::Image::FillMethod::Horizontal, 0);
     ui::Image* up = Arrow("UpArrow", timerRect->gameObject(), {0, 0}, 90, ui::Image::FillMethod::Horizontal, 0);
@@ -212,7 +196,7 @@ TattooStageObjects InstallTattooStage(GameObject& stageObject, GameObject* workP
     timer->_rightArrowFillingOutline = right;
     timer->_upArrowFillingOutline = up;
 
-    ui::RectTransform* progressRect = Widget("ContourProgress", canvas, {0.5f, 1.0f}, {0, -300}, {600, 22});
+    ui::RectTransform* progressRect = ui::RectTransform::Create("ContourProgress", canvas, {0.5f, 1.0f}, {0, -300}, {600, 22});
     auto* progress = progressRect->gameObject()->AddComponent<ui::Image>();
     progress->type = ui::Image::Type::Filled;
     progress->fillMethod = ui::Image::FillMethod::Horizontal;
@@ -221,18 +205,10 @@ TattooStageObjects InstallTattooStage(GameObject& stageObject, GameObject* workP
     progress->raycastTarget = false;
     machine->_progress = progress;
 
-    ui::RectTransform* boost = Widget(TattooMachineSpeedBoosterButton::OBJECT_NAME, canvas, {1.0f, 0.0f}, {-170, 560}, {230, 230});
+    ui::RectTransform* boost = ui::RectTransform::Create(TattooMachineSpeedBoosterButton::OBJECT_NAME, canvas, {1.0f, 0.0f}, {-170, 560}, {230, 230});
     boost->SetLocalScale({0, 0, 1});
-    auto* boostImage = boost->gameObject()->AddComponent<ui::Image>();
-    boostImage->sprite = ui::ShapeSprites::RoundedRect();
-    boostImage->type = ui::Image::Type::Sliced;
-    boostImage->SetColor(Color(0.95f, 0.55f, 0.1f, 1));
-    GameObject* label = GameObject::Create("TattooMachineSpeedBoosterButtonLabel", boost->gameObject());
-    label->AddComponent<ui::RectTransform>()->Stretch();
-    auto* text = label->AddComponent<ui::Text>();
-    text->SetText(">>\nFAST");
-    text->fontSize = 56;
-    text->raycastTarget = false;
+    ui::Image::AddSliced(boost->gameObject(), Color(0.95f, 0.55f, 0.1f, 1), true);
+    ui::Text::CreateLabel(boost->gameObject(), ">>\nFAST", 56);
     auto* booster = boost->gameObject()->AddComponent<TattooMachineSpeedBoosterButton>();
 
     out.stage = stage;

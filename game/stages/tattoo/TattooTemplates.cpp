@@ -15,6 +15,7 @@
 #include "engine/scene3d/Texture2D.h"
 #include "engine/spline/SplinePath.h"
 #include "game/content/ContentKeys.h"
+#include "game/content/ContentPaths.h"
 #include "game/content/ContentTemplates.h"
 #include "game/content/PackCatalogData.h"
 #include "game/stages/tattoo/Tattoo.h"
@@ -123,8 +124,10 @@ int TattooTemplates::Register(const fs::path& contentDir, std::vector<Installer>
     int count = 0;
     for (const auto& pack : catalog->packs)
         for (const auto& t : pack.tattoos) {
-            auto& d = designs[t.designData];
-            if (!d) d = DesignData::LoadFile(contentDir / t.designData);
+            auto [known, fresh] = designs.try_emplace(t.designData);
+            auto& d = known->second;
+            if (fresh)  // a design that cannot be read is reported once, not for each tattoo
+                if (auto file = ContentPaths::Resolve(contentDir, t.designData, "the tattoo catalogue")) d = DesignData::LoadFile(*file);
             if (!d) continue;  // logged by the loader; the key then fails to load
             std::shared_ptr<const DesignData> design = d;
             engine::Assets::RegisterTemplate(t.templateKey, [design, contentDir, shared](GameObject& root) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include "engine/paint/ChangeCounter.h"
 #include "engine/paint/ContinuousPainter.h"
 #include "engine/paint/CounterFill.h"
+#include "engine/paint/DabFalloff.h"
 #include "engine/paint/PaintMask.h"
 #include "engine/paint/PaintSurface.h"
 #include "engine/paint/PaintableTexture.h"
@@ -357,6 +360,97 @@ TEST_F(PaintFixture, IncrementalCountsMatchAFullRecount) {
     Object::DestroyImmediate(a->gameObject());
     Object::DestroyImmediate(b->gameObject());
   }
+}
+
+// Every way through the stamp (falloff read whole runs at a time or row by row, one full-size
+// mask or two, tracked for a counter or not, a texture whose rows end in a short run) lands
+// what the blend rule says, pixel for pixel, and the counter counts what the pixels say.
+TEST_F(PaintFixture, EveryStampPathLandsTheBlendRule) {
+    struct Case {
+        const char* what;
+        int width, height;
+        int masks;  // full-size masks gating the stamps
+        bool counted;
+        float minRadius, maxRadius;
+    };
+    const Case cases[] = {
+        {"plain", 64, 40, 0, false, 0.5f, 12},
+        {"one mask, counted", 64, 40, 1, true, 0.5f, 12},
+        {"short last run, counted", 37, 23, 0, true, 0.5f, 9},
+        {"short last run, one mask", 37, 23, 1, true, 0.5f, 9},
+        {"two masks, counted", 50, 30, 2, true, 1, 10},
+        {"beyond the falloff table", 70, 23, 1, true, 257, 280},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* go = GameObject::Create("Patch");
+        auto* p = go->AddComponent<PaintableTexture>();
+        p->CreateTexture(c.width, c.height, Color(200 / 255.0f, 150 / 255.0f, 120 / 255.0f, 1));
+        std::vector<PaintMask*> gates;
+        std::vector<Image> planes;
+        for (int m = 0; m < c.masks; ++m) {
+            auto tex = Texture2D::Create(c.width, c.height, Color::clear());
+            for (int y = 0; y < c.height; ++y)
+                for (int x = 0; x < c.width; ++x)
+                    tex->SetPixel(x, y, Color(1, 1, 1, static_cast<float>((x * (5 + m) + y * 3) % 17) / 16.0f));
+            auto* mask = GameObject::Create("Gate", go)->AddComponent<PaintMask>();
+            mask->SetTexture(tex);
+            gates.push_back(mask);
+            planes.push_back(tex->image());
+        }
+        ChangeCounter* counter = nullptr;
+        if (c.counted) {
+            counter = GameObject::Create("Counter", go)->AddComponent<ChangeCounter>();
+            counter->SetPaintable(p);
+        }
+        Image expected = p->texture()->image();
+        DabFalloff falloff;
+        std::vector<uint8_t> computed(static_cast<size_t>(c.width));
+        for (int i = 0; i < 60; ++i) {
+            PaintDab dab;
+            dab.x = Random::Range(-6.0f, c.width + 6.0f);
+            dab.y = Random::Range(-6.0f, c.height + 6.0f);
+            dab.radiusX = Random::Range(c.minRadius, c.maxRadius);
+            dab.radiusY = Random::Range(c.minRadius, c.maxRadius);
+            dab.hardness = Random::Value();
+            dab.opacity = Random::Range(0.05f, 1.0f);
+            // Inks darker than the skin in every channel: a moved pixel never moves back.
+            const uint8_t ink[4] = {static_cast<uint8_t>(Random::Range(0.0f, 100.0f)), static_cast<uint8_t>(Random::Range(0.0f, 100.0f)),
+                                    static_cast<uint8_t>(Random::Range(0.0f, 100.0f)), 255};
+            dab.color = Color(ink[0] / 255.0f, ink[1] / 255.0f, ink[2] / 255.0f, 1);
+            p->Stamp(dab, gates);
+            // The rule: strength s from the falloff, times each mask's coverage m as (s m + 255) / 256,
+            // then each channel (c (256 - a) + ink a) / 256 with a = s + s / 128.
+            const DabFalloff& f = falloff.Prepare(dab.radiusX, dab.radiusY, dab.hardness, dab.opacity);
+            const int cx = static_cast<int>(std::floor(dab.x)), cy = static_cast<int>(std::floor(dab.y));
+            for (int y = std::max(0, cy - f.halfHeight()); y < std::min(c.height, cy + f.halfHeight() + 1); ++y) {
+                const int x0 = std::max(0, cx - f.halfWidth()), x1 = std::min(c.width, cx + f.halfWidth() + 1);
+                if (!f.tabled() && x0 < x1) f.Compute(y - cy, x0 - cx, x1 - x0, computed.data());
+                for (int x = x0; x < x1; ++x) {
+                    unsigned s = f.tabled() ? f.row(y - cy)[x - (cx - f.halfWidth())] : computed[static_cast<size_t>(x - x0)];
+                    for (const Image& plane : planes) s = (s * plane.at(x, y)[3] + 255u) >> 8;
+                    const unsigned a = s + (s >> 7);
+                    uint8_t* px = expected.at(x, y);
+                    for (int k = 0; k < 4; ++k) px[k] = static_cast<uint8_t>((px[k] * (256u - a) + ink[k] * a) >> 8);
+                }
+            }
+        }
+        ASSERT_EQ(p->texture()->image().pixels, expected.pixels);
+        if (counter) {
+            int moved = 0;
+            for (int y = 0; y < c.height; ++y)
+                for (int x = 0; x < c.width; ++x) {
+                    const uint8_t* a = expected.at(x, y);
+                    const uint8_t* b = p->initialImage().at(x, y);
+                    bool m = false;
+                    for (int k = 0; k < 4; ++k) m |= std::abs(a[k] - b[k]) > p->changeThreshold();
+                    moved += m;
+                }
+            EXPECT_GT(moved, 0);
+            EXPECT_EQ(counter->changedCount(), moved);
+        }
+        Object::DestroyImmediate(go);
+    }
 }
 
 TEST_F(PaintFixture, ACounterOfAProjectedMaskMeasuresWhereTheMaskLies) {

@@ -8,6 +8,10 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/testing/Harness.h"
 #include "game/ads/AdInfo.h"
@@ -21,6 +25,7 @@
 #include "game/core/EventBus.h"
 #include "game/core/LevelLoader.h"
 #include "game/core/StageLoader.h"
+#include "game/stages/tattoo/TattooMachineSpeedBoosterButton.h"
 
 namespace {
 
@@ -137,18 +142,30 @@ TEST_F(Analytics, PausingDuringTheTattooStageReportsItAsLeft) {
     EXPECT_EQ(done.second["3_Level"]["Finish"]["TattooStage"]["stage_time"], "TattooStage-Time = 6sec.");
 }
 
-TEST_F(Analytics, ItemShareBoosterAndRewardedMoneyMaps) {
-    sender->SendShareDataEvent(SharePopupCallPath::album, ParamMap{{"4_Tattoo", ParamMap{{"Save", "success"}}}});
-    sender->SendSpeedBoosterEvent();
-    sender->SendItemSelectEvent(ParamMap{{"tattoo_pack", ParamMap{{"price", 300}, {"unlock_type", 1}}}});
-    sender->SendMoneyForRewardedAdDataEvent(ParamMap{{"Pack", ParamMap{{"AdViewed", "+50"}}}});
+// The share, item and rewarded-money reports are read back where their callers are played
+// (the share popup, the pack and ink bars, the money popup); the booster's caller is its button.
+TEST_F(Analytics, TappingTheSpeedBoosterReportsItOnceHoweverOftenItIsTapped) {
+    auto* canvas = engine::GameObject::Create("Canvas");
+    canvas->AddComponent<engine::ui::Canvas>();
+    auto* rect = engine::ui::RectTransform::Create(TattooMachineSpeedBoosterButton::OBJECT_NAME, canvas, {0.5f, 0.5f},
+                                                  {0, 0}, {230, 230});
+    engine::ui::Image::AddSliced(rect->gameObject(), engine::Color(0.95f, 0.55f, 0.1f, 1), true);
+    rect->gameObject()->AddComponent<TattooMachineSpeedBoosterButton>();
+    EventBus::OnTattooMachineSpeedBoosterButtonShowed.Raise();  // as the ink bar shows it
+    h.RunSeconds(0.5);
+    int speedUps = 0;
+    auto counted = [](void* n) { ++*static_cast<int*>(n); };
+    EventBus::OnTattooMachineSpeedIncreased.SubscribeFunction(&speedUps, counted);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(engine::ui::EventSystem::Tap(rect));
+        h.Step(2);
+    }
+    EventBus::OnTattooMachineSpeedIncreased.UnsubscribeFunction(&speedUps, counted);
+    EXPECT_EQ(speedUps, 1);
     auto sent = Sent();
-    ASSERT_EQ(sent.size(), 4u);
-    EXPECT_EQ(sent[0].first, "Share");
-    EXPECT_EQ(sent[0].second.dump(), R"({"album":{"4_Tattoo":{"Save":"success"}}})");
-    EXPECT_EQ(sent[1].second.dump(), R"({"activated":true})");
-    EXPECT_EQ(sent[2].first, "Item_Select");
-    EXPECT_EQ(sent[3].first, "Money_For_Rewarded_Ad");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].first, "Speed_Booster");
+    EXPECT_EQ(sent[0].second.dump(), R"({"activated":true})");
 }
 
 TEST_F(Analytics, LatencyLabelsFollowTheirRanges) {

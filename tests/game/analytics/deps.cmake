@@ -1,1 +1,1 @@
-list(APPEND TEST_DEPS game_analytics game_core game_ads engine_platform)
+list(APPEND TEST_DEPS game_analytics game_core game_ads game_stages_tattoo engine_ui engine_platform)

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/routine/RoutineRunner.h"
 #include "engine/scene3d/CameraNoise.h"
 #include "engine/scene3d/CameraRecomposer.h"
 #include "engine/scene3d/VirtualCamera.h"
 #include "engine/testing/Harness.h"
+#include "engine/tween/Tweens.h"
 #include "game/cameras/CameraFeedback.h"
 #include "game/core/EventBus.h"
 
@@ -89,13 +91,22 @@ TEST_F(FeedbackFixture, AShakeOfACameraThatIsNotEnabledDoesNothing) {
     EXPECT_FLOAT_EQ(noise->amplitudeGain, 0);
 }
 
-TEST_F(FeedbackFixture, ADestroyedCameraLeavesItsRunningTweensHarmless) {
+TEST_F(FeedbackFixture, ADestroyedCameraStopsItsTweensAndShakeAndHearsNoMoreEvents) {
     EventBus::OnCameraLeftTurned.Raise();
     EventBus::OnCameraShaked.Raise();
     h.Step(3);
+    ASSERT_GT(engine::Tweens::ActiveCount(), 0u);
+    ASSERT_EQ(engine::RoutineRunner::Count(), 1u);
     engine::Object::DestroyImmediate(feedback->gameObject());
+    EXPECT_EQ(engine::RoutineRunner::Count(), 0u) << "the shake routine ends with its camera";
+    h.Step(1);
+    EXPECT_EQ(engine::Tweens::ActiveCount(), 0u) << "tweens aimed at the camera stop with it";
+    // No handler is left behind: nothing starts again.
     EventBus::OnCameraShaked.Raise();
+    EventBus::OnCameraRightTurned.Raise();
     h.RunSeconds(2.5);
+    EXPECT_EQ(engine::Tweens::ActiveCount(), 0u);
+    EXPECT_EQ(engine::RoutineRunner::Count(), 0u);
 }
 
 }  // namespace

@@ -179,6 +179,32 @@ TEST_F(BrokenContent, EachBrokenRuleIsReported) {
              Replace(At(ContentKeys::Music()), Wav(s));
          },
          ContentKeys::Music(), "clicks at the loop point"},
+        {"design numbers out of range",
+         [&] {
+             auto f = At(designs + "rose/design.json");
+             auto j = ReadJson(f);
+             j["lineWidth"] = -1e308;
+             j["worldSize"] = 1e308;
+             WriteJson(f, j);
+         },
+         designs + "rose/design.json", "\"lineWidth\" = -1e+308 is outside"},
+        {"the second number of the same design", [] {}, designs + "rose/design.json", "\"worldSize\" = 1e+308 is outside"},
+        {"camera tilt out of range",
+         [&] {
+             auto f = At(ContentKeys::CameraAsset(true, 1, false));
+             auto j = ReadJson(f);
+             j["_tiltValues"][4] = 1e300;
+             WriteJson(f, j);
+         },
+         ContentKeys::CameraAsset(true, 1, false), "\"_tiltValues[4]\" = 1e+300 is outside"},
+        {"interstitial cooldown past an int",
+         [&] {
+             auto f = At("config/ads_config.json");
+             auto j = ReadJson(f);
+             j["CooldownBetweenInterstitials"] = 4294967326LL;
+             WriteJson(f, j);
+         },
+         "config/ads_config.json", "\"CooldownBetweenInterstitials\" = 4294967326 is outside"},
         {"wrong attachment point",
          [&] {
              auto f = At(ContentKeys::AreaCatalog());
@@ -196,6 +222,15 @@ TEST_F(BrokenContent, EachBrokenRuleIsReported) {
         for (const auto& x : v) found = found || (x.key == c.expectKey && x.what.find(c.expectWhat) != std::string::npos);
         EXPECT_TRUE(found) << c.name << ": expected \"" << c.expectWhat << "\" on " << c.expectKey << ", got:\n" << Describe(v);
     }
+}
+
+// Without config/ the game runs with no ads, analytics keys or privacy address: content broken.
+TEST_F(BrokenContent, AMissingSettingsFolderIsAViolation) {
+    fs::remove_all(At("config"));
+    const auto v = ContentValidator::Run(dir);
+    ASSERT_EQ(v.size(), 1u) << Describe(v);
+    EXPECT_EQ(v[0].key, "config");
+    EXPECT_NE(v[0].what.find("the settings folder is missing"), std::string::npos);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <set>
 #include <sstream>
 
+#include "engine/assets/PngCodec.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -77,6 +79,13 @@ TEST_F(ContentgenTest, AMalformedDesignFailsWithItsFileLineAndReason) {
          "{\n  \"title\": \"X\",\n  \"paths\": [\n    {\"d\": \"M 10 10 L 200 10\", \"triggers\": [{\"op\": \"transition\"}]},\n"
          "    {\"d\": \"M 10 250 L 300 250\"}\n  ],\n  \"layers\": [\n    {\"fromPaths\": [0], \"ink\": \"Mauve\"}\n  ]\n}\n",
          8, "unknown ink \"Mauve\""},
+        // Integers past an int used to be cut to fit: 4294967360 read as 64, 4294967296 as node 0.
+        {"a size past an int", "{\n  \"title\": \"X\",\n  \"size\": [4294967360, 512],\n" + ok2, 3,
+         "\"size\" width = 4294967360 is outside 64 .. 2048"},
+        {"a path index past an int",
+         "{\n  \"title\": \"X\",\n  \"paths\": [\n    {\"d\": \"M 10 10 L 200 10\", \"triggers\": [{\"op\": \"transition\"}]},\n"
+         "    {\"d\": \"M 10 250 L 300 250\"}\n  ],\n  \"layers\": [\n    {\"fromPaths\": [4294967296], \"ink\": \"Red\"}\n  ]\n}\n",
+         8, "a contour path index = 4294967296 is outside 0 .. 1"},
         {"layer outside the design",
          "{\n  \"title\": \"X\",\n  \"paths\": [\n    {\"d\": \"M 10 10 L 200 10\", \"triggers\": [{\"op\": \"transition\"}]},\n"
          "    {\"d\": \"M 10 250 L 300 250\"}\n  ],\n  \"layers\": [\n    {\"region\": \"M 0 0 L 600 0 L 600 600 Z\", \"ink\": \"Red\"}\n  ]\n}\n",
@@ -106,6 +115,30 @@ TEST_F(ContentgenTest, GenerationIsByteIdenticalFromRunToRun) {
         ++compared;
     }
     EXPECT_GE(compared, 6u);
+}
+
+// A layer painted over an earlier one (the heart's highlight over its fill) is left out of the
+// earlier layer's mask: otherwise its share would count as painted before its own ink came.
+TEST_F(ContentgenTest, LaterColourLayersAreLeftOutOfEarlierLayersMasks) {
+    const std::string src = std::string(TS_SOURCE_DIR) + "/content/designs/heart.json";
+    ASSERT_EQ(Generate("design \"" + src + "\" \"" + dir.string() + "\"").code, 0);
+    fs::path folder;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        if (e.path().filename() == "layer_1.png") folder = e.path().parent_path();
+    auto fill = engine::PngCodec::ReadFile(folder / "layer_1.png");
+    auto highlight = engine::PngCodec::ReadFile(folder / "layer_2.png");
+    ASSERT_TRUE(fill && highlight);
+    ASSERT_EQ(fill->pixels.size(), highlight->pixels.size());
+    size_t both = 0, fillOnly = 0, highlightOnly = 0;
+    for (size_t q = 3; q < fill->pixels.size(); q += 4) {
+        const bool f = fill->pixels[q] > 127, h = highlight->pixels[q] > 127;
+        both += f && h;
+        fillOnly += f && !h;
+        highlightOnly += h && !f;
+    }
+    EXPECT_EQ(both, 0u);
+    EXPECT_GT(highlightOnly, 500u);
+    EXPECT_GT(fillOnly, 50 * highlightOnly / 10);
 }
 
 // Every sid the game's code looks up has a text in each language.

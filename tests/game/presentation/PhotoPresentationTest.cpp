@@ -82,7 +82,9 @@ TEST(PhotoPresentation, TheMoneyIsPaidOnceAsTheGradeAndTheAdDecide) {
         Grade(c.mistakes);
         EndScene s(h);
         s.Install();
-        if (c.take != Take::X3NotLoaded) ASSERT_TRUE(s.RewardedReady());
+        if (c.take != Take::X3NotLoaded) {
+            ASSERT_TRUE(s.RewardedReady());
+        }
         ASSERT_TRUE(s.ReachMoneyButtons());
 
         const int plain = s.objects.award->GetAmountMoney();
@@ -98,8 +100,9 @@ TEST(PhotoPresentation, TheMoneyIsPaidOnceAsTheGradeAndTheAdDecide) {
 
         ASSERT_TRUE(s.Tap(c.take == Take::Plain ? "GetMoneyButton" : "GetX3Button"));
         // No second press while the deposit or the ad runs.
-        if (c.take == Take::Plain || c.take == Take::X3Watched || c.take == Take::X3ClosedEarly)
+        if (c.take == Take::Plain || c.take == Take::X3Watched || c.take == Take::X3ClosedEarly) {
             EXPECT_FALSE(EndScene::Interactable("GetMoneyButton"));
+        }
         if (c.take != Take::Plain && c.take != Take::X3Watched) {
             // The ad gave nothing: both buttons work again and the plain money is still there.
             ASSERT_TRUE(h.RunUntil([] { return EndScene::Interactable("GetMoneyButton"); }, 30));

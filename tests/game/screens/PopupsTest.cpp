@@ -154,6 +154,56 @@ TEST_F(SettingsTest, ClosingWhileTheButtonsPopInLeavesThemAllAtZeroForTheNextOpe
     EXPECT_TRUE(h.LogContains("Popup closed: SettingsPopup"));
 }
 
+// The gear keeps out of the way of what covers the screen, and of the requests made meanwhile.
+TEST_F(SettingsTest, TheGearHidesWhileAPanelCoversTheScreenAndThenDoesWhatWasLastAsked) {
+    struct Case {
+        const char* name;
+        bool shownBefore;
+        bool askedWhileCovered;  // the last request made while the panel is up (none when equal to before)
+        float scaleCovered, scaleAfter;
+    } cases[] = {
+        {"shown, covered, uncovered", true, true, 0, 1},
+        {"asked to show while covered", false, true, 0, 1},
+        {"asked to hide while covered", true, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        ScreensScene s(h);
+        GameObject* cover = GameObject::Create("Cover", s.canvas);
+        cover->SetActive(false);
+        s.objects.settings->_coveringPanels.emplace_back(cover);
+        EventBus::OnSettingsButtoActivityChanged.Raise(c.shownBefore);
+        h.RunSeconds(0.8);
+        cover->SetActive(true);
+        h.RunSeconds(0.2);
+        if (c.askedWhileCovered != c.shownBefore) EventBus::OnSettingsButtoActivityChanged.Raise(c.askedWhileCovered);
+        h.RunSeconds(0.8);
+        EXPECT_FLOAT_EQ(s.Scale("SettingsButton"), c.scaleCovered) << c.name;
+        cover->SetActive(false);
+        h.RunSeconds(0.8);
+        EXPECT_FLOAT_EQ(s.Scale("SettingsButton"), c.scaleAfter) << c.name;
+        engine::Object::DestroyImmediate(cover);
+        for (GameObject* go : {s.canvas, s.Find("ScreensCanvas"), s.Find("FadeCanvas"), s.Find("CurtainCanvas")})
+            if (go) engine::Object::DestroyImmediate(go);
+    }
+}
+
+TEST_F(SettingsTest, TheGearHidesUnderAnotherPopupButStaysUnderItsOwn) {
+    ScreensScene s(h);
+    EventBus::OnSettingsButtoActivityChanged.Raise(true);
+    h.RunSeconds(0.8);
+    s.Tap("SettingsButton");
+    h.RunSeconds(1.5);
+    EXPECT_FLOAT_EQ(s.Scale("SettingsButton"), 1.0f);
+    s.Tap("SettingsCloseButton");
+    h.RunSeconds(0.5);
+    EventBus::OnWarningPopupShowed.Raise(WarningPopupType::TattooLocked);
+    h.RunSeconds(0.5);
+    EXPECT_FLOAT_EQ(s.Scale("SettingsButton"), 0.0f);
+    s.Tap("WarningOkButton");
+    h.RunSeconds(1.0);
+    EXPECT_FLOAT_EQ(s.Scale("SettingsButton"), 1.0f);
+}
+
 TEST_F(SettingsTest, ThePrivacyLinkOpensOnlyAPlainWebAddress) {
     struct Case {
         const char* url;

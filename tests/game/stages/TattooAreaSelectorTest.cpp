@@ -4,12 +4,16 @@
 #include <string>
 
 #include "engine/assets/Assets.h"
+#include "engine/core/ForcedDraws.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/core/GameObject.h"
 #include "engine/paint/PaintableTexture.h"
 #include "engine/testing/Harness.h"
 #include "game/content/ContentKeys.h"
 #include "game/content/VisitorFigure.h"
 #include "game/core/EventBus.h"
+#include "game/visitor/VisitorComponents.h"
+#include "game/visitor/VisitorSkinSelector.h"
 #include "StagesTestSupport.h"
 
 using engine::GameObject;
@@ -110,6 +114,34 @@ TEST_F(BodyPartTest, AGirlOfSkinType2OnHerThirdAreaGetsModel17AndHerBodyPartAtPo
     auto* figure = visitor->gameObject()->GetComponent<VisitorFigure>();
     ASSERT_GT(figure->_bodyPartWithTattooParents.size(), 8u);
     EXPECT_EQ(part->gameObject()->parent(), figure->_bodyPartWithTattooParents[8].get());
+}
+
+// The stretch of skin the tattoo is made on, and which the visitor wears afterwards, has the
+// tone of the visitor in the chair, not one fixed light tone for everyone.
+TEST_F(BodyPartTest, TheWorkModelTakesTheToneOfTheSkinTheVisitorWears) {
+    VisitorComponents::RegisterTemplates();
+    engine::PlayerPrefs::SetInt(VisitorSkinSelector::GIRL_SKIN_TYPE_NUMBER, 1);
+    engine::ForcedDraws::Force("skin_texture", 9);  // a dark skin
+    GameObject* visitor = GameObject::Instantiate(engine::Assets::GetTemplate(ContentKeys::VisitorTemplate(true)));
+    h.Step(10);
+    engine::ForcedDraws::Clear();
+    auto* dressing = visitor->GetComponent<VisitorSkinSelector>();
+    ASSERT_NE(dressing, nullptr);
+    auto skin = dressing->skinTexture();
+    ASSERT_TRUE(skin && !skin->image().empty());
+    const engine::Color worn = skin->GetPixel(skin->image().width / 2, skin->image().height * 2 / 5);
+
+    ConfirmArea(1, 0);
+    EventBus::OnTattooNumberSetted.Raise(1, 1, 1);
+    h.Step(2);
+    engine::PaintableTexture* model = selector().currentBodyForTattoo();
+    ASSERT_NE(model, nullptr);
+    const engine::Color tone = model->texture()->GetPixel(3, 3);
+    EXPECT_NEAR(tone.r, worn.r, 0.08f);
+    EXPECT_NEAR(tone.g, worn.g, 0.08f);
+    EXPECT_NEAR(tone.b, worn.b, 0.08f);
+    EXPECT_LT(tone.r, 0.7f) << "the light default tone stayed";
+    engine::Object::Destroy(visitor);
 }
 
 TEST_F(BodyPartTest, ABoyOnArea5TakesTheAlternativeModelOnlyForABigTattoo) {

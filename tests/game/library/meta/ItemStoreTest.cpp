@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "engine/testing/Harness.h"
@@ -158,4 +159,63 @@ TEST(ItemsSO, FirstEntryOfAnIdWinsAndTheOverrideTypeApplies) {
     EXPECT_FALSE(LoadJsonConfigFile<ItemsSO>(h.dataDir() / "missing.json"));
     EXPECT_TRUE(h.LogContains("Unable to read config file"));
     EXPECT_EQ(Item("CARD", "fox", 2, 3).ToString(), "Item: CARD/fox [2/3]");
+}
+
+// An amount an int cannot hold is refused with one line and the stored item unchanged; a cap
+// that keeps the result small still lets the add through.
+TEST(ItemStore, AnAddPastWhatAnIntHoldsIsRefused) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    struct Case {
+        const char* name;
+        Item stored;
+        Item added;
+        bool clamp;
+        bool adds;
+        int left;
+    };
+    const Case cases[] = {
+        {"up to the limit", Item("COIN", "gold", kMax - 1, 0), Item("COIN", "gold", 1), true, true, kMax},
+        {"past the limit", Item("COIN", "gold", kMax, 0), Item("COIN", "gold", 1), true, false, kMax},
+        {"far past the limit", Item("COIN", "gold", kMax / 2 + 1, 0), Item("COIN", "gold", kMax), false, false, kMax / 2 + 1},
+        {"below the lowest", Item("COIN", "gold", kMin + 1, 0), Item("COIN", "gold", -2), true, false, kMin + 1},
+        {"a cap keeps it small", Item("CARD", "fox", 5, 10), Item("CARD", "fox", kMax), true, true, 10},
+        {"the same without the cap", Item("CARD", "fox", 5, 10), Item("CARD", "fox", kMax), false, false, 5},
+        {"an empty id counts too", Item("COIN", "", kMax, 0), Item("COIN", "", 1), true, false, kMax},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::testing::Harness h;
+        RecordingStore r;
+        r.store.Add(c.stored, false);
+        r.changes.clear();
+        r.store.Add(c.added, c.clamp);
+        EXPECT_EQ(r.store.Data[c.stored.type][c.stored.id].amount, c.left);
+        EXPECT_EQ(r.changes.size(), c.adds ? 1u : 0u);
+        EXPECT_EQ(h.LogCount("[ERROR] Unable to add"), c.adds ? 0u : 1u);
+    }
+}
+
+// Moving into a store that cannot hold the amount leaves the source whole.
+TEST(ItemStoreStatics, AMoveTheDestinationCannotHoldKeepsTheSourceItems) {
+    engine::testing::Harness h;
+    ItemStore src, dst;
+    src.Add(Item("COIN", "gold", 10));
+    dst.Add(Item("COIN", "gold", std::numeric_limits<int>::max() - 5));
+    const Item gold("COIN", "gold", 10);
+    EXPECT_FALSE(ItemStoreStatics::MoveItemTo(&src, &dst, &gold));
+    EXPECT_FALSE(ItemStoreStatics::MoveItemTo(&src, 100, &dst, &gold));
+    EXPECT_EQ(src.Get("COIN", "gold")->amount, 10);
+    EXPECT_EQ(dst.Get("COIN", "gold")->amount, std::numeric_limits<int>::max() - 5);
+    EXPECT_EQ(h.LogCount("[ERROR] Unable to move"), 2u);
+    EXPECT_TRUE(ItemStoreStatics::MoveItemTo(&src, 5, &dst, &gold));  // what fits still moves
+    EXPECT_EQ(dst.Get("COIN", "gold")->amount, std::numeric_limits<int>::max());
+}
+
+TEST(ItemStore, ManyFullStacksAddUpWithoutWrapping) {
+    ItemStore s;
+    for (const char* id : {"a", "b", "c"}) s.Add(Item("COIN", id, std::numeric_limits<int>::max()));
+    EXPECT_EQ(s.ItemsAmount(), std::numeric_limits<int>::max());
+    EXPECT_EQ(s.ItemsAmount("COIN"), std::numeric_limits<int>::max());
+    s.Add(Item("DEBT", "x", -5, std::numeric_limits<int>::max()));
+    EXPECT_EQ(s.CapacityForTheItem("DEBT", "x"), std::numeric_limits<int>::max());
 }

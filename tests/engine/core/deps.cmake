@@ -1,0 +1,1 @@
+list(APPEND TEST_DEPS engine_routine engine_prefs engine_input engine_tween engine_platform)

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/GLDevice.h"
+#include "engine/render/GpuMeshes.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene3d/Camera.h"
+#include "engine/scene3d/Material.h"
+#include "engine/scene3d/Mesh.h"
+#include "engine/scene3d/MeshFilter.h"
+#include "engine/scene3d/MeshRenderer.h"
+#include "engine/scene3d/SkinnedMeshRenderer.h"
+#include "engine/scene3d/Texture2D.h"
+#include "engine/testing/Harness.h"
+
+using namespace engine;
+
+namespace {
+
+struct Offscreen {
+    std::unique_ptr<GLDevice> device;
+    std::unique_ptr<RenderSystem> renderer;
+    Offscreen() {
+        GLDevice::Options o;
+        o.headless = true;
+        o.width = 64;
+        o.height = 64;
+        device = GLDevice::Create(o);
+        if (device) renderer = std::make_unique<RenderSystem>(*device);
+    }
+    // The colour of a freshly drawn frame at (x, y), as parts of the view's width and height
+    // from its top left.
+    Color At(float x, float y) {
+        renderer->RenderFrame();
+        auto img = renderer->ReadFrame();
+        if (!img) return Color::clear();
+        const uint8_t* p = img->at(static_cast<int>(x * (img->width - 1)), static_cast<int>(y * (img->height - 1)));
+        return Color::FromBytes(p[0], p[1], p[2], p[3]);
+    }
+};
+
+// A camera at `pos` looking at the origin, clearing to blue; the light comes from behind it.
+void LookAtOrigin(Vector3 pos) {
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    auto* c = cam->AddComponent<Camera>();
+    c->backgroundColor = Color(0, 0, 1, 1);
+    cam->transform()->SetPosition(pos);
+    cam->transform()->LookAt(Vector3::zero());
+}
+
+MeshRenderer* Solid(const char* name, std::shared_ptr<Mesh> mesh, Color c, Vector3 pos = {}, Vector3 scale = Vector3::one()) {
+    GameObject* g = GameObject::Create(name);
+    g->transform()->SetPosition(pos);
+    g->transform()->SetLocalScale(scale);
+    g->AddComponent<MeshFilter>(std::move(mesh));
+    auto* r = g->AddComponent<MeshRenderer>();
+    auto m = std::make_shared<Material>();
+    m->SetColor(c);
+    r->SetSharedMaterial(m);
+    return r;
+}
+
+bool Reddish(Color c) { return c.r > 0.25f && c.g < 0.1f && c.b < 0.1f; }
+
+std::shared_ptr<Mesh> Reversed(std::shared_ptr<Mesh> m) {
+    for (size_t i = 0; i + 2 < m->triangles.size(); i += 3) std::swap(m->triangles[i + 1], m->triangles[i + 2]);
+    m->MarkChanged();
+    return m;
+}
+
+}  // namespace
+
+TEST(MeshSurfaces, ClosedShapesAreFoundAndTheirOrientationRead) {
+    auto open = Mesh::Box();
+    open->triangles.resize(open->triangles.size() - 3);  // one face half missing
+    struct Case {
+        const char* name;
+        std::shared_ptr<Mesh> mesh;
+        bool closed;
+        int outward;
+    } cases[] = {
+        {"box", Mesh::Box(), true, 0},
+        {"sphere", Mesh::Sphere(), true, 0},
+        {"capsule", Mesh::Capsule(), true, 0},
+        {"quad", Mesh::Quad(), false, 0},
+        {"skin patch", Mesh::SkinPatch(1, 1, 0.5f), false, 0},
+        {"box with a hole", open, false, 0},
+    };
+    int boxOutward = 0;
+    for (auto& c : cases) {
+        int outward = 0;
+        EXPECT_EQ(GpuMeshes::IsClosedSurface(*c.mesh, outward), c.closed) << c.name;
+        if (std::string(c.name) == "box") boxOutward = outward;
+    }
+    int reversed = 0;
+    ASSERT_TRUE(GpuMeshes::IsClosedSurface(*Reversed(Mesh::Box()), reversed));
+    EXPECT_EQ(reversed, -boxOutward) << "turning every triangle inside out flips the orientation";
+}
+
+// Culling back faces must never hide the front of a shape, whatever its winding or a mirroring
+// scale; open shapes stay visible from behind.
+TEST(MeshPass, ShapesShowTheirFrontsWhateverTheirWindingOrMirroring) {
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<Mesh>()> mesh;
+        Vector3 scale;
+        Vector3 camera;
+    } cases[] = {
+        {"box", [] { return Mesh::Box(); }, {1, 1, 1}, {0, 0, -4}},
+        {"box seen from above", [] { return Mesh::Box(); }, {1, 1, 1}, {0.5f, 4, -0.5f}},
+        {"mirrored box", [] { return Mesh::Box(); }, {-1, 1, 1}, {0, 0, -4}},
+        {"box wound the other way", [] { return Reversed(Mesh::Box()); }, {1, 1, 1}, {0, 0, -4}},
+        {"sphere", [] { return Mesh::Sphere(); }, {1, 1, 1}, {0, 0, -4}},
+        {"mirrored capsule", [] { return Mesh::Capsule(0.4f, 1.5f); }, {1, -1, 1}, {0, 0, -4}},
+        {"quad from the front", [] { return Mesh::Quad(); }, {1, 1, 1}, {0, 0, -4}},
+        {"quad from behind", [] { return Mesh::Quad(); }, {1, 1, 1}, {0, 0, 4}},
+    };
+    for (auto& c : cases) {
+        engine::testing::Harness h;
+        Offscreen gl;
+        if (!gl.device) GTEST_SKIP() << "no GL surface on this machine";
+        LookAtOrigin(c.camera);
+        Solid("Shape", c.mesh(), Color(1, 0, 0, 1), {}, c.scale);
+        h.Step();
+        EXPECT_TRUE(Reddish(gl.At(0.5f, 0.5f))) << c.name;
+    }
+}
+
+TEST(MeshPass, ATranslucentSurfaceShowsWhatIsBehindItWhateverTheSceneOrder) {
+    struct Case {
+        const char* name;
+        bool byTexture;  // translucent through its texture (painted with alpha) or its colour
+    } cases[] = {{"colour", false}, {"painted texture", true}};
+    for (auto& c : cases) {
+        engine::testing::Harness h;
+        Offscreen gl;
+        if (!gl.device) GTEST_SKIP() << "no GL surface on this machine";
+        LookAtOrigin({0, 0, -4});
+        // The pane comes first in the scene, the red box behind it after.
+        MeshRenderer* pane = Solid("Pane", Mesh::Quad(2, 2), Color::white(), {0, 0, -1});
+        Solid("Behind", Mesh::Box(), Color(1, 0, 0, 1), {0, 0, 1});
+        auto tex = Texture2D::Create(8, 8, Color::white(), "pane");
+        pane->sharedMaterial()->SetMainTexture(tex);
+        h.Step();
+        EXPECT_GT(gl.At(0.5f, 0.5f).g, 0.5f) << c.name << ": an opaque white pane hides the box";
+        if (c.byTexture) {
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x) tex->SetPixel(x, y, Color(1, 1, 1, 0.1f));
+        } else {
+            pane->sharedMaterial()->SetColor(Color(1, 1, 1, 0.1f));
+        }
+        Color seen = gl.At(0.5f, 0.5f);
+        EXPECT_GT(seen.r, seen.g + 0.1f) << c.name << ": the box shows through the pane";
+    }
+}
+
+TEST(MeshPass, WhatIsOutOfViewIsNotDrawn) {
+    engine::testing::Harness h;
+    Offscreen gl;
+    if (!gl.device) GTEST_SKIP() << "no GL surface on this machine";
+    LookAtOrigin({0, 0, -4});
+    Solid("InView", Mesh::Box(), Color(1, 0, 0, 1));
+    Solid("Behind the camera", Mesh::Box(), Color(1, 0, 0, 1), {0, 0, -8});
+    Solid("Far aside", Mesh::Box(), Color(1, 0, 0, 1), {40, 0, 0});
+    Solid("Half in view", Mesh::Box({4, 1, 1}), Color(0, 1, 0, 1), {2.6f, 0, 0});
+    h.Step();
+    gl.renderer->RenderFrame();
+    EXPECT_EQ(gl.renderer->drawCalls(), 2);
+    EXPECT_GT(gl.At(1, 0.5f).g, 0.25f) << "the box reaching into the view is drawn";
+}
+
+TEST(MeshPass, ASkinnedShapeIsDrawnWhereItsBonesAreNow) {
+    engine::testing::Harness h;
+    Offscreen gl;
+    if (!gl.device) GTEST_SKIP() << "no GL surface on this machine";
+    LookAtOrigin({0, 0, -4});
+    GameObject* body = GameObject::Create("Body");
+    GameObject* bone = GameObject::Create("Bone", body);
+    auto mesh = Mesh::Box({0.5f, 0.5f, 0.5f});
+    mesh->boneWeights.assign(mesh->vertices.size(), BoneWeight{});
+    auto* skin = body->AddComponent<SkinnedMeshRenderer>();
+    skin->sharedMesh = mesh;
+    skin->bones = {bone->transform()};
+    skin->BindToCurrentPose();
+    auto m = std::make_shared<Material>();
+    m->SetColor(Color(1, 0, 0, 1));
+    skin->SetSharedMaterial(m);
+    h.Step();
+    EXPECT_TRUE(Reddish(gl.At(0.5f, 0.5f)));
+    bone->transform()->SetLocalPosition({1, 0, 0});  // +X is to the right of a camera on -Z
+    h.Step();
+    EXPECT_FALSE(Reddish(gl.At(0.5f, 0.5f))) << "the shape left the middle with its bone";
+    EXPECT_TRUE(Reddish(gl.At(0.9f, 0.5f))) << "and is drawn to the right";
+}
