@@ -350,7 +350,7 @@ void Catalog::Generate(const fs::path& sourceDir, const fs::path& contentDir) {
                     const bool sideways = std::abs(sv.x) > 0.5f;
                     // Side areas are looked at slightly from the front; front and back ones straight on.
                     areaPan = sideways ? (sv.x > 0 ? pan : -pan) : 0.0;
-                    const float d = figure::FramingDistance(float(dist), float(a.w), float(a.h)) * (final ? 1.5f : 1.0f);
+                    const float d = figure::FramingDistance(float(dist), float(a.w), float(a.h)) * (final ? 1.15f : 1.0f);
                     const figure::V3 f = figure::ViewDirection(sv * -1.0f, float(tilt) + tries[t].second, float(areaPan));
                     cam = centre - f * d + figure::V3{0, float(lift) * 0.2f, 0};
                     const figure::V3 from = figure::Turn(cam, -turn);
