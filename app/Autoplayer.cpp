@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -75,7 +76,7 @@ struct Autoplayer::State {
         std::function<bool()> run;  // false: try again a little later
         double giveUpAt = 0;
     };
-    std::vector<Step> plan;
+    std::deque<Step> plan;
     double planEnd = 0;  // when the last planned step runs
 
     // The level as the game tells it.
@@ -188,16 +189,18 @@ struct Autoplayer::State {
         if (finished) return;
         const double t = now();
         while (!plan.empty() && plan.front().at <= t + 1e-9) {
-            Step& s = plan.front();
+            // Taken off the plan before it runs: the step may clear or extend the plan itself.
+            Step s = std::move(plan.front());
+            plan.pop_front();
             if (!s.run()) {
                 if (t > s.giveUpAt) {
                     engine::Log::Warning("Autoplay: a planned step could not be taken; going on");
                 } else {
                     s.at = t + kTapRetry;  // a widget still moving in, or covered for a moment
+                    plan.push_front(std::move(s));
                     break;
                 }
             }
-            plan.erase(plan.begin());
         }
         if (plan.empty()) planEnd = 0;
         if (inLevel && t - stageSince > o.stageTimeout)

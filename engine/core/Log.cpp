@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <deque>
@@ -28,7 +29,7 @@ struct LogState {
     bool toStderr = true;
     LogLevel minimum = LogLevel::Debug;
     std::deque<std::string> history;
-    std::vector<std::pair<int, Log::Listener>> listeners;
+    std::vector<std::pair<int, std::shared_ptr<const Log::Listener>>> listeners;
     int nextListener = 1;
 };
 
@@ -56,11 +57,32 @@ std::shared_ptr<spdlog::logger> MakeStderr() {
     return logger;
 }
 
+// Calls the listeners present when the line was written, in order, without copying the list.
+// A listener removed during the call is skipped; one added during the call waits for the next
+// line. Ids only grow, so the list stays sorted by id and the next one is found by its id.
+void DispatchToListeners(LogLevel level, std::string_view message) {
+    auto& s = State();
+    std::unique_lock lock(s.mutex);
+    if (s.listeners.empty()) return;
+    const int lastId = s.listeners.back().first;
+    int nextId = 0;
+    for (;;) {
+        auto it = std::lower_bound(s.listeners.begin(), s.listeners.end(), nextId,
+                                   [](auto& p, int id) { return p.first < id; });
+        if (it == s.listeners.end() || it->first > lastId) break;
+        nextId = it->first + 1;
+        // Held so a listener that removes itself while running stays alive until it returns.
+        std::shared_ptr<const Log::Listener> keep = it->second;
+        lock.unlock();
+        (*keep)(level, message);
+        lock.lock();
+    }
+}
+
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view message) {
     auto& s = State();
-    std::vector<Listener> listeners;
     {
         std::lock_guard lock(s.mutex);
         // The minimum level filters what is written out; listeners and the history (what scripts
@@ -74,9 +96,9 @@ void Log::Write(LogLevel level, std::string_view message) {
         }
         s.history.emplace_back(message);
         if (s.history.size() > kHistoryLimit) s.history.pop_front();
-        for (auto& [id, l] : s.listeners) listeners.push_back(l);
     }
-    for (auto& l : listeners) l(level, message);
+    // Listeners run outside the lock: they may log or unsubscribe.
+    DispatchToListeners(level, message);
 }
 
 std::filesystem::path Log::PreviousFilePath(const std::filesystem::path& path) {
@@ -161,7 +183,7 @@ void Log::ClearHistory() {
 int Log::AddListener(Listener listener) {
     std::lock_guard lock(State().mutex);
     int id = State().nextListener++;
-    State().listeners.emplace_back(id, std::move(listener));
+    State().listeners.emplace_back(id, std::make_shared<const Log::Listener>(std::move(listener)));
     return id;
 }
 

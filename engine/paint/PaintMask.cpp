@@ -15,22 +15,31 @@ namespace {
 
 struct Registry {
     uint64_t generation = 0;
+    uint64_t version = 0;  // grows with every change of the list, never repeats
     std::vector<Ref<PaintMask>> active;
 };
+uint64_t s_maskChanges = 0;
 Registry& Masks() {
     static Registry r;
     if (r.generation != Engine::generation()) {
         r.generation = Engine::generation();
         r.active.clear();
+        r.version = ++s_maskChanges;
     }
     return r;
 }
 
 }  // namespace
 
-void PaintMask::OnEnable() { Masks().active.push_back(this); }
+void PaintMask::OnEnable() {
+    Masks().active.push_back(this);
+    Masks().version = ++s_maskChanges;
+}
+
+uint64_t PaintMask::ActiveVersion() { return Masks().version; }
 
 void PaintMask::OnDisable() {
+    Masks().version = ++s_maskChanges;
     auto& a = Masks().active;
     a.erase(std::remove_if(a.begin(), a.end(), [this](const Ref<PaintMask>& m) { return !m || m.get() == this; }), a.end());
 }
@@ -50,6 +59,38 @@ void PaintMask::CollectActiveFor(const PaintableTexture& p, std::vector<PaintMas
     out.clear();
     for (auto& r : Masks().active)
         if (PaintMask* m = r.get(); m && m->isActiveAndEnabled() && m->AppliesTo(p)) out.push_back(m);
+}
+
+void PaintMask::GatesFor(const PaintableTexture& p, GateList& list) {
+    const Registry& registry = Masks();
+    const uint64_t version = registry.version, paintables = PaintableTexture::ActiveVersion();
+    const auto& active = registry.active;
+    // Membership changes only by enabling or disabling (the version), or by a mask's target
+    // being set: the list holds while neither happened.
+    if (list.paintable == &p && list.version == version && list.paintables == paintables &&
+        list.targets.size() == active.size()) {
+        bool same = true;
+        for (size_t i = 0; i < active.size() && same; ++i) {
+            const PaintMask* m = list.all[i];
+            same = m->target.id() == list.targets[i] && active[i].id() == m->id();
+        }
+        if (same) return;
+    }
+    CollectActiveFor(p, list.gates);
+    list.paintable = &p;
+    list.version = version;
+    list.paintables = paintables;
+    list.all.clear();
+    list.targets.clear();
+    for (auto& r : active) {
+        PaintMask* m = r.get();
+        if (!m) {  // a stale entry: no cache, collect again next time
+            list.paintable = nullptr;
+            return;
+        }
+        list.all.push_back(m);
+        list.targets.push_back(m->target.id());
+    }
 }
 
 const std::vector<uint8_t>& PaintMask::Plane() const {
@@ -81,15 +122,21 @@ Rect PaintMask::CoveredRect(const PaintableTexture& p) const {
     if (!surface || !own || !surface->transform()) return {};
     // A mask is asked on every stamp and seldom moves: where it lies is kept while neither it,
     // the surface nor their settings change.
+    const Transform* surfaceTransform = surface->transform();
+    const uint64_t surfaceStamp = surfaceTransform->worldStamp(), maskStamp = own->worldStamp();
+    // The common case first, without building the key: the same placement and settings.
+    if (_cover.valid && _cover.surface == surface && _cover.surfaceTransform == surfaceTransform && _cover.mask == own &&
+        _cover.surfaceStamp == surfaceStamp && _cover.maskStamp == maskStamp && _cover.worldSize.x == worldSize.x &&
+        _cover.worldSize.y == worldSize.y && _cover.shape == surface->ShapeKey())
+        return _cover.rect;
     Cover key;
     key.surface = surface;
-    key.surfaceTransform = surface->transform();
-    key.surfaceStamp = key.surfaceTransform->worldStamp();
+    key.surfaceTransform = surfaceTransform;
+    key.surfaceStamp = surfaceStamp;
     key.shape = surface->ShapeKey();
     key.mask = own;
-    key.maskStamp = own->worldStamp();
+    key.maskStamp = maskStamp;
     key.worldSize = worldSize;
-    if (_cover.valid && _cover.Same(key)) return _cover.rect;
     SurfacePoint sp;
     Rect r;
     if (surface->Map(own->position(), sp) && sp.worldPerUV.x > 0 && sp.worldPerUV.y > 0) {

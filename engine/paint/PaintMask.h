@@ -46,6 +46,18 @@ public:
     static std::vector<PaintMask*> ActiveFor(const PaintableTexture& p);
     // The same into a caller's list (cleared first), so a brush can reuse it stamp after stamp.
     static void CollectActiveFor(const PaintableTexture& p, std::vector<PaintMask*>& out);
+    // Grows whenever a mask becomes active or stops being active.
+    static uint64_t ActiveVersion();
+    // The masks that gate a paintable, kept between stamps: taken again only when a mask or a
+    // paintable is enabled or disabled, a mask is retargeted, or another paintable asks.
+    struct GateList {
+        std::vector<PaintMask*> gates;
+        const PaintableTexture* paintable = nullptr;
+        uint64_t version = 0, paintables = 0;  // of the masks and of the paintables
+        std::vector<PaintMask*> all;     // every active mask when the list was taken
+        std::vector<ObjectId> targets;   // and the target each had
+    };
+    static void GatesFor(const PaintableTexture& p, GateList& list);
 
     // Coverage of one stamp's pixel rectangle, sampled nearest from the mask.
     struct Sampler {
@@ -86,11 +98,6 @@ private:
         Vector2 worldSize;
         Rect rect;
         bool valid = false;
-        bool Same(const Cover& o) const {
-            return surface == o.surface && surfaceTransform == o.surfaceTransform && mask == o.mask &&
-                   surfaceStamp == o.surfaceStamp && maskStamp == o.maskStamp && shape == o.shape &&
-                   worldSize.x == o.worldSize.x && worldSize.y == o.worldSize.y;
-        }
     };
     mutable Cover _cover;
 

@@ -28,13 +28,16 @@ typedef uint32_t __attribute__((may_alias)) Word;
 
 struct Registry {
     uint64_t generation = 0;
+    uint64_t version = 0;  // grows with every change of the list, never repeats
     std::vector<Ref<PaintableTexture>> active;
 };
+uint64_t s_paintableChanges = 0;
 Registry& Paintables() {
     static Registry r;
     if (r.generation != Engine::generation()) {
         r.generation = Engine::generation();
         r.active.clear();
+        r.version = ++s_paintableChanges;
     }
     return r;
 }
@@ -308,9 +311,15 @@ void PaintableTexture::CollectActive(std::vector<PaintableTexture*>& out) {
         if (PaintableTexture* p = r.get(); p && p->isActiveAndEnabled()) out.push_back(p);
 }
 
-void PaintableTexture::OnEnable() { Paintables().active.push_back(this); }
+void PaintableTexture::OnEnable() {
+    Paintables().active.push_back(this);
+    Paintables().version = ++s_paintableChanges;
+}
+
+uint64_t PaintableTexture::ActiveVersion() { return Paintables().version; }
 
 void PaintableTexture::OnDisable() {
+    Paintables().version = ++s_paintableChanges;
     auto& a = Paintables().active;
     a.erase(std::remove_if(a.begin(), a.end(), [this](const Ref<PaintableTexture>& p) { return !p || p.get() == this; }),
             a.end());

@@ -65,6 +65,8 @@ public:
     static std::vector<PaintableTexture*> Active();
     // The same into a caller's list (cleared first).
     static void CollectActive(std::vector<PaintableTexture*>& out);
+    // Grows whenever a paintable becomes active or stops being active.
+    static uint64_t ActiveVersion();
 
     // Change tracking for counters: kept only while a counter listens.
     bool IsChanged(int x, int y) const;

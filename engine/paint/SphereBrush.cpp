@@ -17,7 +17,13 @@ int SphereBrush::PaintAt(Vector3 worldPosition) {
     int painted = 0;
     std::vector<PaintableTexture*> local;
     std::vector<PaintableTexture*>& targets = _depth == 0 ? _targets : local;
-    PaintableTexture::CollectActive(targets);
+    if (_depth != 0) {
+        PaintableTexture::CollectActive(targets);
+    } else if (const uint64_t version = PaintableTexture::ActiveVersion(); version != _targetsVersion) {
+        // The paintables are listed again only when one is enabled or disabled.
+        PaintableTexture::CollectActive(targets);
+        _targetsVersion = version;
+    }
     ++_depth;
     // Index, not iterators: a nested paint never touches this list, but keep to what was listed.
     for (size_t i = 0; i < targets.size(); ++i)
@@ -49,6 +55,13 @@ bool SphereBrush::PaintOn(PaintableTexture& target, Vector3 worldPosition) {
 
     std::vector<PaintMask*> local;
     std::vector<PaintMask*>& gates = _depth <= 1 ? _gates : local;
+    if (masks.empty() && _depth <= 1) {
+        PaintMask::GatesFor(target, _gateList);
+        ++_depth;
+        const bool ok = target.Stamp(dab, _gateList.gates);
+        --_depth;
+        return ok;
+    }
     if (masks.empty()) {
         PaintMask::CollectActiveFor(target, gates);
     } else {

@@ -1,14 +1,15 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector3.h"
+#include "engine/paint/PaintMask.h"
 
 namespace engine {
 
-class PaintMask;
 class PaintableTexture;
 
 // A ball of paint at its object's position. Painting lays a soft dab on every active paintable
@@ -42,7 +43,9 @@ private:
     // Lists reused stamp after stamp; a paint started from inside a paint (a counter's notice)
     // uses lists of its own.
     std::vector<PaintableTexture*> _targets;
+    uint64_t _targetsVersion = 0;  // the paintables' version `_targets` was listed at
     std::vector<PaintMask*> _gates;
+    PaintMask::GateList _gateList;
     int _depth = 0;
 };
 

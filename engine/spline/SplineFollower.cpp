@@ -19,6 +19,7 @@ struct Crossing {
 
 // Triggers strictly after `from` up to and including `to`, in the order of travel.
 void Collect(SplinePath& path, float from, float to, bool forward, std::vector<Crossing>& out) {
+    if (path.triggerGroups().empty()) return;  // a bare path: nothing to sort
     for (auto& g : path.triggerGroups()) {
         if (!g.enabled) continue;
         for (auto& t : g.triggers) {

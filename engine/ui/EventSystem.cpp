@@ -109,8 +109,18 @@ GameObject* Follow(PointerEventData& e, Vector2 pos) {
 
 void Move(Vector2 pos) {
     PointerEventData& e = const_cast<PointerEventData&>(EventSystem::pointer());
-    GameObject* hit = Follow(e, pos);
-    UpdateHover(hit, e);
+    GameObject* pressed = e.pointerPress.get();
+    if (e.dragging && (!pressed || (!HasHandler<IPointerExitHandler>(pressed) && !HasHandler<IPointerEnterHandler>(pressed)))) {
+        // During a drag hover only matters to a pressed widget that reacts to the finger leaving
+        // or coming back; otherwise the move needs no raycast (the release raycasts afresh).
+        State& s = S();
+        e.position = pos;
+        e.delta = pos - s.last;
+        s.last = pos;
+    } else {
+        GameObject* hit = Follow(e, pos);
+        UpdateHover(hit, e);
+    }
     GameObject* drag = e.pointerDrag.get();
     if (drag && !e.dragging && (pos - e.pressPosition).magnitude() >= EventSystem::dragThreshold()) {
         e.dragging = true;

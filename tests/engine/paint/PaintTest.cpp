@@ -163,6 +163,45 @@ TEST_F(PaintFixture, MasksGateWherePaintLands) {
     }
 }
 
+// One brush painting stroke after stroke keeps its lists of paintables and masks: every change of
+// who gates or takes paint between two strokes must show in the next one.
+TEST_F(PaintFixture, ABrushSeesMasksAndPaintablesChangeBetweenStrokes) {
+    brush->radius = 5;  // covers the whole plane
+    PaintMask* mask = LeftHalfMask(64);
+    GameObject* other = GameObject::Create("Leg");
+    other->AddComponent<PaintSurface>()->SetPlane({1, 1});
+    auto* second = other->AddComponent<PaintableTexture>();
+    second->CreateTexture(8, 8, kSkin);
+    other->SetActive(false);
+    auto secondPainted = [&] { return second->texture()->image().pixels != second->initialImage().pixels; };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int expected;         // painted pixels on the first paintable
+        bool secondTakesPaint;
+    };
+    const Step steps[] = {
+        {"mask active", [] {}, 32 * 64, false},
+        {"mask disabled", [&] { mask->SetEnabled(false); }, 64 * 64, false},
+        {"mask enabled again", [&] { mask->SetEnabled(true); }, 32 * 64, false},
+        {"mask retargeted elsewhere", [&] { mask->target = second; }, 64 * 64, false},
+        {"mask retargeted back", [&] { mask->target = paintable; }, 32 * 64, false},
+        {"mask for every paintable", [&] { mask->target = nullptr; }, 32 * 64, false},
+        {"second paintable shown", [&] { other->SetActive(true); }, 32 * 64, true},
+        {"second paintable hidden", [&] { other->SetActive(false); }, 32 * 64, false},
+        {"mask destroyed", [&] { Object::DestroyImmediate(mask->gameObject()); }, 64 * 64, false},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        paintable->Clear();
+        second->Clear();
+        s.change();
+        brush->Paint();
+        EXPECT_EQ(PaintedCount(), s.expected);
+        EXPECT_EQ(secondPainted(), s.secondTakesPaint);
+    }
+}
+
 TEST_F(PaintFixture, AProjectedMaskSitsWhereItsObjectIs) {
     auto* splat = GameObject::Create("Splat")->AddComponent<PaintMask>();
     splat->SetTexture(Texture2D::Create(4, 4, Color::white()));
