@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/assets/ImageCache.h"
+#include "engine/audio/AudioOutput.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -451,6 +453,9 @@ struct Autoplayer::State {
         current.stars = engine::PlayerPrefs::GetInt("amount_stars_for_tattoo_" + std::to_string(current.level), 0);
         if (current.grade < 0 && current.stars > 0) current.grade = 3 - current.stars;
         done.push_back(current);
+        // The headless sound recorder writes down every sound event; a long batch keeps none of
+        // the levels behind it (nothing reads them), so its memory stays flat.
+        if (auto* recorder = engine::AudioOutput::recorder()) recorder->Clear();
         engine::Log::Info("Autoplay: level {} finished{} - {} mistake(s), {} star(s), {} like(s), {} money, {:.1f} s",
                           current.level, passed ? "" : " (not passed)", current.mistakes, current.stars, current.likes,
                           current.money, current.gameTime);

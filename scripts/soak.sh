@@ -64,8 +64,12 @@ echo "levels finished: ${finished:-0} of $levels"
 leaks=$(cat "$out"/asan.* 2>/dev/null | grep -E '^SUMMARY: (AddressSanitizer|LeakSanitizer)' || true)
 echo "sanitizer: ${leaks:-no report}"
 # Flat within 10% after level 100: the samples from level 100 on.
-awk '{ l = $2 + 0; r = $4 + 0; if (l >= 100) { n++; if (!min || r < min) min = r; if (r > max) max = r } }
-     END { if (n >= 2) printf "RSS after level 100: %d..%d KiB (%.1f%% spread) %s\n", min, max, (max - min) * 100 / min,
-           ((max - min) * 10 <= min) ? "flat" : "NOT flat"; else print "RSS after level 100: too few samples" }' "$samples"
+# The growth per level between the first and the last of those samples tells a slow creep that
+# stays inside the 10% apart from a flat line.
+awk '{ l = $2 + 0; r = $4 + 0; if (l >= 100) { n++; if (!min || r < min) min = r; if (r > max) max = r;
+                                              if (!l0) { l0 = l; r0 = r } l1 = l; r1 = r } }
+     END { if (n >= 2) printf "RSS after level 100: %d..%d KiB (%.1f%% spread, %+.1f KiB a level) %s\n", min, max,
+           (max - min) * 100 / min, (l1 > l0 ? (r1 - r0) / (l1 - l0) : 0), ((max - min) * 10 <= min) ? "flat" : "NOT flat";
+           else print "RSS after level 100: too few samples" }' "$samples"
 tail -n 5 "$out/stdout.txt" || true
 [ "$rc" -eq 0 ] && [ -z "$leaks" ]

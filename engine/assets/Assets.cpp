@@ -55,9 +55,9 @@ struct AssetsHooks {
 };
 
 AssetsState& A() {
-    static AssetsState s;
-    EngineContext::Current().Get<AssetsHooks>();
-    return s;
+    EngineContext& context = EngineContext::Current();
+    context.Get<AssetsHooks>();
+    return context.Get<AssetsState>();
 }
 
 std::shared_ptr<void> LoadBuiltIn(const std::string& key, std::type_index type, const std::filesystem::path& file) {

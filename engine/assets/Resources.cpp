@@ -15,10 +15,14 @@ struct ResourcesHooks {
     ResourcesHooks() { Engine::AddHook(FramePhase::Shutdown, [] { Resources::Clear(); }); }
 };
 
+struct RegisteredTexts {
+    std::map<std::string, std::string> texts;
+};
+
 std::map<std::string, std::string>& Texts() {
-    static std::map<std::string, std::string> t;
-    EngineContext::Current().Get<ResourcesHooks>();
-    return t;
+    EngineContext& context = EngineContext::Current();
+    context.Get<ResourcesHooks>();
+    return context.Get<RegisteredTexts>().texts;
 }
 }  // namespace
 

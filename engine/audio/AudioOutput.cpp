@@ -5,27 +5,30 @@
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
 
 struct State {
-    uint64_t generation = 0;
     std::unique_ptr<AudioBackend> backend;
     float master = 1;
     bool paused = false;
+    bool closesWithRun = false;
 };
 
 State& S() {
-    static State s;
-    if (!s.backend || s.generation != Engine::generation()) {
-        s.generation = Engine::generation();
+    State& s = EngineContext::Current().Get<State>();
+    if (!s.backend) {
         s.backend = std::make_unique<RecordingAudioBackend>();
         s.master = 1;
         s.paused = false;
-        // The device closes with the engine run; the next run starts recording again.
-        if (Engine::IsInitialized()) Engine::OnShutdown([] { S().backend.reset(); });
+    }
+    // The device closes with the engine run, before the context goes.
+    if (!s.closesWithRun && Engine::IsInitialized()) {
+        s.closesWithRun = true;
+        Engine::OnShutdown([] { S().backend.reset(); });
     }
     return s;
 }

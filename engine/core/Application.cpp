@@ -14,29 +14,31 @@ std::filesystem::path Application::DefaultDataPath(const std::string& name) {
 }
 
 void Application::SetIdentity(std::string name, std::string title) {
-    s_name = name.empty() ? std::string("game") : std::move(name);
-    s_title = title.empty() ? s_name : std::move(title);
+    State& s = S();
+    s.name = name.empty() ? std::string("game") : std::move(name);
+    s.title = title.empty() ? s.name : std::move(title);
 }
 
 void Application::Configure(std::filesystem::path data, std::filesystem::path content, std::string version, bool headless) {
-    s_dataPath = std::move(data);
-    s_contentPath = std::move(content);
-    s_version = std::move(version);
-    s_headless = headless;
-    s_focused = true;
-    s_paused = false;
-    s_quitRequested = false;
+    State& s = S();
+    s.dataPath = std::move(data);
+    s.contentPath = std::move(content);
+    s.version = std::move(version);
+    s.headless = headless;
+    s.focused = true;
+    s.paused = false;
+    s.quitRequested = false;
 }
 
 void Application::SetPaused(bool paused) {
-    if (s_paused == paused) return;
-    s_paused = paused;
+    if (S().paused == paused) return;
+    S().paused = paused;
     Engine::DeliverPause(paused);
 }
 
 void Application::SetFocused(bool focused) {
-    if (s_focused == focused) return;
-    s_focused = focused;
+    if (S().focused == focused) return;
+    S().focused = focused;
     Engine::DeliverFocus(focused);
 }
 

@@ -37,6 +37,13 @@ public:
         return static_cast<T*>(_slots[index].ptr);
     }
 
+    // The state of type T in the current context when both exist, else null: for paths (a
+    // destructor, say) that must not make a context or a state just to leave it.
+    template <class T>
+    static T* FindInCurrent() {
+        return s_current ? s_current->Find<T>() : nullptr;
+    }
+
     // Counts contexts made in this process, so a cache can tell a new one from the old.
     uint64_t serial() const { return _serial; }
 

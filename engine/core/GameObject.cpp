@@ -94,6 +94,7 @@ void GameObject::ReplaceTransformWith(std::unique_ptr<Transform> t) {
     t->_gameObject = this;
     t->SetName(name());
     _transform = std::move(t);
+    _transform->HierarchyChanged();  // the children's world stamps were taken under the old one
 }
 
 void GameObject::RecomputeActive() {
@@ -156,6 +157,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     }
     if (targetScene != _scene)
         SetSceneRecursive(this, targetScene, [](GameObject* g, Scene* s) { g->_scene = s; });
+    _transform->HierarchyChanged();
     if (worldPositionStays) {
         _transform->SetPosition(wp);
         _transform->SetRotation(wr);

@@ -23,8 +23,15 @@ struct Matrix4x4 {
     float operator()(int row, int col) const { return m[col * 4 + row]; }
     Matrix4x4 operator*(const Matrix4x4& o) const;
     Vector3 MultiplyPoint(Vector3 p) const;         // with perspective divide
-    Vector3 MultiplyPoint3x4(Vector3 p) const;      // affine only
-    Vector3 MultiplyVector(Vector3 v) const;
+    // Affine only; inline, as placing brushes and masks calls it every frame.
+    Vector3 MultiplyPoint3x4(Vector3 p) const {
+        return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+                m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+    }
+    Vector3 MultiplyVector(Vector3 v) const {
+        return {m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z,
+                m[2] * v.x + m[6] * v.y + m[10] * v.z};
+    }
     Matrix4x4 inverse() const;                      // identity when singular
     Matrix4x4 transpose() const;
 };

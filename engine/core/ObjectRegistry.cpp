@@ -7,6 +7,7 @@ namespace engine {
 ObjectId ObjectRegistry::Reserve() {
     auto& slots = Slots();
     auto& free = FreeList();
+    if (slots.empty()) slots.emplace_back();  // slot 0: the empty handle
     uint32_t index;
     if (!free.empty()) {
         index = free.back();

@@ -54,14 +54,12 @@ private:
         uint32_t generation = 1;
         bool reserved = false;
     };
-    static std::vector<Slot>& Slots() {
-        static std::vector<Slot> slots(1);  // slot 0 is never handed out
-        return slots;
-    }
-    static std::vector<uint32_t>& FreeList() {
-        static std::vector<uint32_t> list;
-        return list;
-    }
+    // Constant-initialised (an empty vector), so every Resolve reads it without a guard; slot 0
+    // is added on the first allocation and never handed out.
+    static inline std::vector<Slot> s_slots;
+    static inline std::vector<uint32_t> s_freeList;
+    static std::vector<Slot>& Slots() { return s_slots; }
+    static std::vector<uint32_t>& FreeList() { return s_freeList; }
     static inline CloneMap* s_cloneMap = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
@@ -34,10 +35,7 @@ struct SceneState {
     std::deque<AsyncLoad> asyncLoads;
 };
 
-SceneState& S() {
-    static SceneState s;
-    return s;
-}
+SceneState& S() { return EngineContext::Current().Get<SceneState>(); }
 
 const Entry* FindByName(const std::string& name) {
     for (auto& e : S().registry)

@@ -1,37 +1,43 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
 
 // Frame time as game code reads it. The engine loop writes it once a frame from its clock
-// (a fixed step in headless runs and tests, the real clock in the window).
+// (a fixed step in headless runs and tests, the real clock in the window). The values belong to
+// the engine context, so every run starts at zero.
 class Time {
 public:
-    static float time() { return static_cast<float>(s_time); }
-    static double timeAsDouble() { return s_time; }
-    static float deltaTime() { return s_deltaTime; }
-    static float unscaledTime() { return static_cast<float>(s_unscaledTime); }
-    static float unscaledDeltaTime() { return s_unscaledDeltaTime; }
-    static float timeScale() { return s_timeScale; }
-    static void SetTimeScale(float scale) { s_timeScale = scale < 0 ? 0 : scale; }
-    static uint64_t frameCount() { return s_frameCount; }
-    static float timeSinceLevelLoad() { return static_cast<float>(s_time - s_levelLoadTime); }
+    static float time() { return static_cast<float>(S().time); }
+    static double timeAsDouble() { return S().time; }
+    static float deltaTime() { return S().deltaTime; }
+    static float unscaledTime() { return static_cast<float>(S().unscaledTime); }
+    static float unscaledDeltaTime() { return S().unscaledDeltaTime; }
+    static float timeScale() { return S().timeScale; }
+    static void SetTimeScale(float scale) { S().timeScale = scale < 0 ? 0 : scale; }
+    static uint64_t frameCount() { return S().frameCount; }
+    static float timeSinceLevelLoad() { return static_cast<float>(S().time - S().levelLoadTime); }
     // Unscaled seconds since the engine started, advanced by the same clock as the frames.
-    static double realtimeSinceStartup() { return s_unscaledTime; }
+    static double realtimeSinceStartup() { return S().unscaledTime; }
 
     // Engine internals.
     static void Reset();
     static void Advance(double unscaledDelta);
-    static void MarkLevelLoaded() { s_levelLoadTime = s_time; }
+    static void MarkLevelLoaded() { S().levelLoadTime = S().time; }
 
 private:
-    static inline double s_time = 0;
-    static inline double s_unscaledTime = 0;
-    static inline float s_deltaTime = 0;
-    static inline float s_unscaledDeltaTime = 0;
-    static inline float s_timeScale = 1;
-    static inline uint64_t s_frameCount = 0;
-    static inline double s_levelLoadTime = 0;
+    struct State {
+        double time = 0;
+        double unscaledTime = 0;
+        float deltaTime = 0;
+        float unscaledDeltaTime = 0;
+        float timeScale = 1;
+        uint64_t frameCount = 0;
+        double levelLoadTime = 0;
+    };
+    static State& S() { return EngineContext::Current().Get<State>(); }
 };
 
 }  // namespace engine

@@ -17,20 +17,27 @@ Transform::Transform(const Transform& other)
       _localRotation(other._localRotation),
       _localScale(other._localScale) {}
 
-uint64_t Transform::worldStamp() const {
+uint64_t Transform::RefreshWorldStamp() const {
     // The newest local change along the chain: any change above or here takes a newer clock
-    // value. A parent swapped behind the transform's back (through its object) counts as one.
-    uint64_t newest = 0;
-    for (const Transform* t = this; t;) {
-        const Transform* p = t->parent();
-        if (p != t->_stampParent) {
-            t->_stampParent = p;
-            const_cast<Transform*>(t)->Touch();
-        }
-        newest = std::max(newest, t->_stamp);
-        t = p;
-    }
-    return newest;
+    // value. Ancestors are refreshed first, so an unmarked transform never sits below a marked one.
+    const Transform* p = parent();
+    _worldStamp = p ? std::max(_stamp, p->worldStamp()) : _stamp;
+    _worldStale = false;
+    return _worldStamp;
+}
+
+void Transform::MarkStale() const {
+    _worldStale = true;
+    if (const GameObject* go = gameObject())
+        for (const auto& child : go->_children)
+            if (const Transform* t = child->transform(); t && !t->_worldStale) t->MarkStale();
+}
+
+void Transform::HierarchyChanged() {
+    // A new place in the hierarchy is a change of the world placement; the walk down is forced,
+    // since a transform that replaced another may be marked while the children are not.
+    _stamp = ++s_clock;
+    MarkStale();
 }
 
 const Matrix4x4& Transform::World() const {

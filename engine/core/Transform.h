@@ -45,7 +45,7 @@ public:
     // Grows whenever the world placement may have changed (this transform's own placement, an
     // ancestor's, or its place in the hierarchy); equal stamps mean the same world matrix, so
     // callers can keep what they derived from it.
-    uint64_t worldStamp() const;
+    uint64_t worldStamp() const { return _worldStale ? RefreshWorldStamp() : _worldStamp; }
     Vector3 TransformPoint(Vector3 p) const { return World().MultiplyPoint3x4(p); }
     Vector3 InverseTransformPoint(Vector3 p) const { return WorldInverse().MultiplyPoint3x4(p); }
     Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
@@ -73,9 +73,20 @@ public:
     virtual std::unique_ptr<Transform> Clone() const { return std::make_unique<Transform>(*this); }
 
 private:
+    friend class GameObject;
     // Transforms belong to the main thread, as the hierarchy does.
     static inline uint64_t s_clock = 0;
-    void Touch() { _stamp = ++s_clock; }
+    // A change of the local placement takes a new clock value and marks the world stamps of this
+    // transform and those below it as needing a look up the chain. A marked transform's
+    // descendants are all marked, so the walk down stops at the first one already marked.
+    void Touch() {
+        _stamp = ++s_clock;
+        if (!_worldStale) MarkStale();
+    }
+    void MarkStale() const;
+    // Called by the hierarchy when this transform's parent changed or it replaced another.
+    void HierarchyChanged();
+    uint64_t RefreshWorldStamp() const;
     const Matrix4x4& World() const;
     const Matrix4x4& WorldInverse() const;
 
@@ -83,7 +94,8 @@ private:
     Quaternion _localRotation;
     Vector3 _localScale = Vector3::one();
     uint64_t _stamp = ++s_clock;                  // the clock when the local placement last changed
-    mutable const Transform* _stampParent = nullptr;  // the parent the stamp was taken under
+    mutable uint64_t _worldStamp = 0;             // the newest stamp along the chain, unless stale
+    mutable bool _worldStale = true;
     mutable uint64_t _worldFor = 0, _inverseFor = 0;  // stamps the cached matrices were built for
     mutable Matrix4x4 _world, _worldInverse;
 };

@@ -7,9 +7,10 @@
 namespace engine {
 
 WallClock::TimePoint WallClock::UtcNow() {
-    if (s_pinned) {
-        double elapsed = Time::realtimeSinceStartup() - s_pinnedAt;
-        return *s_pinned + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+    const State& s = S();
+    if (s.pinned) {
+        double elapsed = Time::realtimeSinceStartup() - s.pinnedAt;
+        return *s.pinned + std::chrono::duration_cast<std::chrono::system_clock::duration>(
                                std::chrono::duration<double>(elapsed));
     }
     return std::chrono::system_clock::now();
@@ -33,11 +34,11 @@ std::tm WallClock::LocalNow() { return ToLocal(UtcNow()); }
 std::tm WallClock::UtcNowTm() { return ToUtc(UtcNow()); }
 
 void WallClock::Set(TimePoint t) {
-    s_pinned = t;
-    s_pinnedAt = Time::realtimeSinceStartup();
+    S().pinned = t;
+    S().pinnedAt = Time::realtimeSinceStartup();
 }
 
-void WallClock::Reset() { s_pinned.reset(); }
+void WallClock::Reset() { S().pinned.reset(); }
 
 namespace {
 

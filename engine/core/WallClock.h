@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
 
 // The calendar clock game code compares stored times with. Tests and `--clock` can pin it to a
@@ -20,7 +22,7 @@ public:
 
     static void Set(TimePoint t);  // pins "now" to t at the current frame time
     static void Reset();           // back to the system clock
-    static bool IsSet() { return s_pinned.has_value(); }
+    static bool IsSet() { return S().pinned.has_value(); }
     // Parses "YYYY-MM-DDTHH:MM:SS" with an optional trailing "Z" (UTC), otherwise local time:
     // every field at full width, years kMinYear..kMaxYear, and only moments that exist (no Feb 31,
     // no second 60, no local time skipped by a clock change).
@@ -28,8 +30,12 @@ public:
     static std::optional<TimePoint> Parse(const std::string& text);
 
 private:
-    static inline std::optional<TimePoint> s_pinned;
-    static inline double s_pinnedAt = 0;  // Time::realtimeSinceStartup() when pinned
+    // The pin belongs to the engine context: every run starts on the system clock.
+    struct State {
+        std::optional<TimePoint> pinned;
+        double pinnedAt = 0;  // Time::realtimeSinceStartup() when pinned
+    };
+    static State& S() { return EngineContext::Current().Get<State>(); }
 };
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/paint/PaintSurface.h"
@@ -13,21 +13,13 @@ namespace engine {
 
 namespace {
 
+uint64_t s_maskChanges = 0;  // over the process, so a version never repeats in a later run
+// The enabled list goes with the engine context.
 struct Registry {
-    uint64_t generation = 0;
-    uint64_t version = 0;  // grows with every change of the list, never repeats
+    uint64_t version = ++s_maskChanges;  // grows with every change of the list
     std::vector<Ref<PaintMask>> active;
 };
-uint64_t s_maskChanges = 0;
-Registry& Masks() {
-    static Registry r;
-    if (r.generation != Engine::generation()) {
-        r.generation = Engine::generation();
-        r.active.clear();
-        r.version = ++s_maskChanges;
-    }
-    return r;
-}
+Registry& Masks() { return EngineContext::Current().Get<Registry>(); }
 
 }  // namespace
 
@@ -215,11 +207,81 @@ bool PaintMask::Resampled(const PaintableTexture& p, Rect r, RectInt dab, Sample
     return true;
 }
 
+inline bool PaintMask::PreparedHolds(const PaintableTexture& p, const Texture2D& target) const {
+    const Prepared& k = _prepared;
+    if (!k.valid || k.paintable != &p || k.texture != _texture.get() || k.textureVersion != _texture->version() ||
+        k.width != target.width() || k.height != target.height() || k.channel != channel || k.invert != invert ||
+        k.projected != projected)
+        return false;
+    if (!projected) return k.uvRect == uvRect;
+    const PaintSurface* surface = p.surface();
+    const Transform* own = transform();
+    if (!surface || surface != k.surface || !own || own != k.mask) return false;
+    const Transform* st = surface->transform();
+    return st && st == k.surfaceTransform && st->worldStamp() == k.surfaceStamp && own->worldStamp() == k.maskStamp &&
+           k.worldSize.x == worldSize.x && k.worldSize.y == worldSize.y && k.shape[1] == surface->size.x &&
+           k.shape[2] == surface->size.y && k.shape[0] == static_cast<float>(surface->shape) &&
+           k.shape[3] == surface->radius && k.shape[4] == surface->angleMin && k.shape[5] == surface->angleMax &&
+           k.shape[6] == surface->length;
+}
+
+void PaintMask::KeepPrepared(const PaintableTexture& p, const Texture2D& target, const Sampler& s, RectInt box) const {
+    Prepared& k = _prepared;
+    k.valid = false;
+    k.paintable = &p;
+    k.texture = _texture.get();
+    k.textureVersion = _texture->version();
+    k.width = target.width();
+    k.height = target.height();
+    k.channel = channel;
+    k.invert = invert;
+    k.projected = projected;
+    k.uvRect = uvRect;
+    if (projected) {
+        // Taken as CoveredRect took them for the rectangle the sampler was built on.
+        k.surface = _cover.surface;
+        k.surfaceTransform = _cover.surfaceTransform;
+        k.mask = _cover.mask;
+        k.surfaceStamp = _cover.surfaceStamp;
+        k.maskStamp = _cover.maskStamp;
+        k.shape = _cover.shape;
+        k.worldSize = _cover.worldSize;
+        if (!_cover.valid || k.surface != p.surface() || k.mask != transform()) return;
+    }
+    k.plane = s.plane;
+    k.planeWidth = s.planeWidth;
+    k.planeStride = s.planeStride;
+    k.box = box;
+    k.valid = true;
+}
+
 bool PaintMask::Prepare(const PaintableTexture& p, RectInt px, Sampler& out) const {
     if (!_texture || _texture->width() <= 0 || _texture->height() <= 0) return false;
-    const auto& plane = Plane();
     const Texture2D* tex = p.texture().get();
     if (!tex) return false;
+    // A mask that stays where it is (the common case, stamp after stamp) gives the plane it gave.
+    if (PreparedHolds(p, *tex)) {
+        const RectInt& b = _prepared.box;
+        if (px.x >= b.x && px.y >= b.y && px.x + px.width <= b.x + b.width && px.y + px.height <= b.y + b.height) {
+            out.plane = _prepared.plane;
+            out.planeWidth = _prepared.planeWidth;
+            out.planeStride = _prepared.planeStride;
+            out.originX = b.x;
+            out.originY = b.y;
+            out.x0 = px.x;
+            out.y0 = px.y;
+            out.direct = true;
+            return true;
+        }
+    }
+    return PrepareAgain(p, *tex, px, out);
+}
+
+bool PaintMask::PrepareAgain(const PaintableTexture& p, const Texture2D& target, RectInt px, Sampler& out) const {
+    const Texture2D* tex = &target;
+    // What follows may rebuild the planes the kept sampler points into.
+    _prepared.valid = false;
+    const auto& plane = Plane();
     int W = tex->width(), H = tex->height(), MW = _texture->width(), MH = _texture->height();
     Rect r = CoveredRect(p);
     if (!(r.width > 0 && r.height > 0)) return false;
@@ -230,8 +292,14 @@ bool PaintMask::Prepare(const PaintableTexture& p, RectInt px, Sampler& out) con
     out.x0 = px.x;
     out.y0 = px.y;
     out.direct = MW == W && MH == H && r == Rect(0, 0, 1, 1);
-    if (out.direct) return true;
-    if (Resampled(p, r, px, out)) return true;
+    if (out.direct) {
+        KeepPrepared(p, *tex, out, {0, 0, W, H});
+        return true;
+    }
+    if (Resampled(p, r, px, out)) {
+        KeepPrepared(p, *tex, out, _resampledBox);
+        return true;
+    }
     out.plane = plane.data() + kFrontPad;
     out.planeWidth = MW;
     out.planeStride = _planeStride;

@@ -28,7 +28,11 @@ public:
     PaintMask(const PaintMask&) = default;
 
     const std::shared_ptr<Texture2D>& texture() const { return _texture; }
-    void SetTexture(std::shared_ptr<Texture2D> texture) { _texture = std::move(texture); _planeVersion = 0; }
+    void SetTexture(std::shared_ptr<Texture2D> texture) {
+        _texture = std::move(texture);
+        _planeVersion = 0;
+        _prepared.valid = false;
+    }
 
     Channel channel = Channel::Alpha;
     bool invert = false;
@@ -123,6 +127,32 @@ private:
     mutable uint64_t _resampledVersion = 0;
     mutable const Texture2D* _resampledFor = nullptr;
     mutable bool _resampledValid = false;
+
+    // What the last direct sampler was derived from. While all of it holds (the paintable and its
+    // size, the mask's texture and settings, and for a projected mask the surface's settings and
+    // both placements), a stamp inside `box` reads the same plane without the lookups above.
+    struct Prepared {
+        const PaintableTexture* paintable = nullptr;
+        const PaintSurface* surface = nullptr;
+        const Transform* surfaceTransform = nullptr;
+        const Transform* mask = nullptr;
+        const Texture2D* texture = nullptr;
+        uint64_t textureVersion = 0, surfaceStamp = 0, maskStamp = 0;
+        int width = 0, height = 0;  // of the paintable's texture
+        std::array<float, 7> shape{};
+        Vector2 worldSize;
+        Rect uvRect;
+        Channel channel = Channel::Alpha;
+        bool invert = false, projected = false, valid = false;
+        const uint8_t* plane = nullptr;
+        int planeWidth = 0, planeStride = 0;
+        RectInt box;  // the paintable pixels the plane covers
+    };
+    mutable Prepared _prepared;
+    bool PreparedHolds(const PaintableTexture& p, const Texture2D& target) const;
+    // Prepare's full path: the planes and the covered rectangle looked up (and kept) again.
+    bool PrepareAgain(const PaintableTexture& p, const Texture2D& target, RectInt pixels, Sampler& out) const;
+    void KeepPrepared(const PaintableTexture& p, const Texture2D& target, const Sampler& s, RectInt box) const;
 };
 
 }  // namespace engine

@@ -10,7 +10,7 @@
 
 #include "engine/assets/PngCodec.h"
 #include "engine/core/Application.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -26,21 +26,13 @@ namespace {
 // colour and the texture, so the blend below does not depend on it.
 typedef uint32_t __attribute__((may_alias)) Word;
 
+uint64_t s_paintableChanges = 0;  // over the process, so a version never repeats in a later run
+// The enabled list goes with the engine context.
 struct Registry {
-    uint64_t generation = 0;
-    uint64_t version = 0;  // grows with every change of the list, never repeats
+    uint64_t version = ++s_paintableChanges;  // grows with every change of the list
     std::vector<Ref<PaintableTexture>> active;
 };
-uint64_t s_paintableChanges = 0;
-Registry& Paintables() {
-    static Registry r;
-    if (r.generation != Engine::generation()) {
-        r.generation = Engine::generation();
-        r.active.clear();
-        r.version = ++s_paintableChanges;
-    }
-    return r;
-}
+Registry& Paintables() { return EngineContext::Current().Get<Registry>(); }
 
 uint8_t ToByte(float v) {
     if (!(v > 0)) return 0;
@@ -225,9 +217,7 @@ void PaintableTexture::SetChangeThreshold(int levels) {
     RecountAll();
 }
 
-PaintSurface* PaintableTexture::surface() const {
-    // Brushes and masks ask on every stamp: the surface found last is kept while it lives.
-    if (PaintSurface* s = _surface.get(); s && s->gameObject() == gameObject()) return s;
+PaintSurface* PaintableTexture::FindSurface() const {
     PaintSurface* s = gameObject() ? GetComponent<PaintSurface>() : nullptr;
     _surface = s;
     return s;

@@ -13,6 +13,7 @@
 #include "engine/paint/DabFalloff.h"
 #include "engine/paint/PaintDab.h"
 #include "engine/paint/PaintMask.h"
+#include "engine/paint/PaintSurface.h"
 #include "engine/scene3d/Texture2D.h"
 
 namespace engine {
@@ -55,7 +56,11 @@ public:
     int changeThreshold() const { return _changeThreshold; }
     void SetChangeThreshold(int levels);
 
-    PaintSurface* surface() const;
+    // Brushes and masks ask on every stamp: the surface found last is kept while it lives.
+    PaintSurface* surface() const {
+        if (PaintSurface* s = _surface.get(); s && s->gameObject() == gameObject()) return s;
+        return FindSurface();
+    }
 
     // Paints one dab in pixel coordinates through the given masks (all must let paint through).
     // Returns false when no pixel could be reached.
@@ -92,6 +97,7 @@ public:
     void OnDisable() override;
 
 private:
+    PaintSurface* FindSurface() const;
     void SetContent(const Image& image);  // replaces pixels of the same size and refreshes counters
     void RebuildChanged();
     void RecountAll();

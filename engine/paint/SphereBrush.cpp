@@ -10,7 +10,10 @@
 
 namespace engine {
 
-int SphereBrush::Paint() { return transform() ? PaintAt(transform()->position()) : 0; }
+int SphereBrush::Paint() {
+    const Transform* t = transform();
+    return t ? PaintAt(t->position()) : 0;
+}
 
 int SphereBrush::PaintAt(Vector3 worldPosition) {
     if (!isActiveAndEnabled()) return 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/ObjectRegistry.h"
 #include "engine/physics2d/Collider2D.h"
 
@@ -16,20 +17,12 @@ struct Pair {
     ObjectId a, b;  // ordered by index so (a, b) and (b, a) are one pair
 };
 
+// The ignore rules go with the engine context: a fresh engine starts with none.
 struct PhysicsState {
     std::vector<Pair> ignored;
-    uint64_t generation = 0;
 };
 
-PhysicsState& S() {
-    static PhysicsState s;
-    // A fresh engine starts with no rules.
-    if (s.generation != Engine::generation()) {
-        s.ignored.clear();
-        s.generation = Engine::generation();
-    }
-    return s;
-}
+PhysicsState& S() { return EngineContext::Current().Get<PhysicsState>(); }
 
 std::pair<ObjectId, ObjectId> Key(const Collider2D* a, const Collider2D* b) {
     ObjectId x = a->id(), y = b->id();

@@ -2,6 +2,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
 
 // What the player's device would answer about itself.
@@ -16,7 +18,8 @@ struct DeviceFacts {
 
 // Whether the device is a handheld, its hardware figures, the privacy page and whether the terms
 // must be accepted first. A desktop run answers the defaults; a run may be told otherwise (a
-// platform settings file), so every device can be tried.
+// platform settings file), so every device can be tried. The answers belong to the engine
+// context: what is set before Engine::Init stays for that run.
 class DeviceInfo {
 public:
     using Facts = DeviceFacts;
@@ -25,10 +28,7 @@ public:
     static void Reset() { Stored() = Facts{}; }
 
 private:
-    static Facts& Stored() {
-        static Facts facts;
-        return facts;
-    }
+    static Facts& Stored() { return EngineContext::Current().Get<Facts>(); }
 };
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene3d/Mesh.h"
@@ -12,23 +14,85 @@ namespace engine {
 
 namespace {
 
-uint64_t HashIndices(const std::vector<uint32_t>& t) {
-    uint64_t h = 1469598103934665603ull ^ t.size();
-    for (uint32_t v : t) h = (h ^ v) * 1099511628211ull;
-    return h;
+// A well-spread 64-bit mix of two values.
+uint64_t Mix(uint64_t a, uint64_t b) {
+    uint64_t x = a ^ (b + 0x9E3779B97F4A7C15ull + (a << 6) + (a >> 2));
+    x ^= x >> 30, x *= 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 27, x *= 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
 }
+
+template <typename T>
+uint64_t HashOf(const std::vector<T>& v) {
+    const std::string_view bytes(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(T));
+    return Mix(std::hash<std::string_view>{}(bytes), v.size());
+}
+
+// An open-addressing table from 64-bit keys (never all ones) to values, sized once for at most
+// `capacity` keys: the surface check fills one per vertex and one per edge of large meshes, where
+// a node per key costs far more than the check itself.
+template <typename V>
+class FlatTable {
+public:
+    explicit FlatTable(size_t capacity) {
+        size_t n = 16;
+        _shift = 60;
+        while (n < capacity * 2) n *= 2, --_shift;
+        _keys.assign(n, kEmpty);
+        _values.resize(n);
+        _mask = n - 1;
+    }
+    // The value of `key`, made `value` when the key is new.
+    V& Emplace(uint64_t key, V value) {
+        size_t i = Slot(key);
+        if (_keys[i] == kEmpty) _keys[i] = key, _values[i] = value, ++_size;
+        return _values[i];
+    }
+    V& At(uint64_t key) { return Emplace(key, V{}); }
+    size_t size() const { return _size; }
+    template <typename F>
+    bool All(F f) const {
+        for (size_t i = 0; i < _keys.size(); ++i)
+            if (_keys[i] != kEmpty && !f(_values[i])) return false;
+        return true;
+    }
+
+private:
+    static constexpr uint64_t kEmpty = ~0ull;
+    size_t Slot(uint64_t key) const {
+        size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> _shift);
+        while (_keys[i] != kEmpty && _keys[i] != key) i = (i + 1) & _mask;
+        return i;
+    }
+    std::vector<uint64_t> _keys;
+    std::vector<V> _values;
+    size_t _mask = 0;
+    int _shift = 60;  // the product's top bits pick the slot
+    size_t _size = 0;
+};
 
 Vector3 Min(Vector3 a, Vector3 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
 Vector3 Max(Vector3 a, Vector3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
 
 }  // namespace
 
+uint64_t GpuMeshes::Hashes::shape() const { return Mix(positions, indices); }
+uint64_t GpuMeshes::Hashes::content() const { return Mix(Mix(positions, attributes), indices); }
+
+GpuMeshes::Hashes GpuMeshes::HashMesh(const Mesh& mesh) {
+    return {HashOf(mesh.vertices), Mix(HashOf(mesh.normals), HashOf(mesh.uv)), HashOf(mesh.triangles)};
+}
+
+void GpuMeshes::Free(Buffers& b) {
+    glDeleteVertexArrays(1, &b.vao);
+    glDeleteBuffers(1, &b.vbo);
+    glDeleteBuffers(1, &b.ibo);
+    b.vao = b.vbo = b.ibo = 0;
+}
+
 GpuMeshes::~GpuMeshes() {
-    for (auto& [m, e] : _entries) {
-        glDeleteVertexArrays(1, &e.b.vao);
-        glDeleteBuffers(1, &e.b.vbo);
-        glDeleteBuffers(1, &e.b.ibo);
-    }
+    for (auto& [m, e] : _entries) Free(e.b);
+    for (auto& [k, r] : _retired) Free(r.b);
 }
 
 bool GpuMeshes::IsClosedSurface(const Mesh& mesh, int& outward) {
@@ -42,58 +106,52 @@ bool GpuMeshes::IsClosedSurface(const Mesh& mesh, int& outward) {
     for (const Vector3& p : v) lo = Min(lo, p), hi = Max(hi, p);
     const float extent = std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z, 1e-6f});
     const float cell = extent * 1e-5f;
-    std::unordered_map<uint64_t, uint32_t> ids;
+    FlatTable<uint32_t> ids(v.size());
     std::vector<uint32_t> weld(v.size());
-    ids.reserve(v.size());
     for (size_t i = 0; i < v.size(); ++i) {
         auto q = [&](float a, float o) { return static_cast<uint64_t>(std::llround((a - o) / cell)) & 0x1FFFFF; };
         const uint64_t key = q(v[i].x, lo.x) | q(v[i].y, lo.y) << 21 | q(v[i].z, lo.z) << 42;
-        weld[i] = ids.emplace(key, static_cast<uint32_t>(ids.size())).first->second;
+        weld[i] = ids.Emplace(key, static_cast<uint32_t>(ids.size()));
     }
     // Every directed edge must be met once by its reverse: a closed, consistently wound surface.
-    std::unordered_map<uint64_t, int> edges;
-    edges.reserve(t.size());
+    FlatTable<int> edges(t.size());
     double volume = 0;
     for (size_t i = 0; i + 2 < t.size(); i += 3) {
         const uint32_t a = weld[t[i]], b = weld[t[i + 1]], c = weld[t[i + 2]];
         if (a == b || b == c || a == c) continue;  // degenerate (sphere poles)
         for (auto [p, q] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}}) {
-            if (p < q) ++edges[static_cast<uint64_t>(p) << 32 | q];
-            else --edges[static_cast<uint64_t>(q) << 32 | p];
+            if (p < q) ++edges.At(static_cast<uint64_t>(p) << 32 | q);
+            else --edges.At(static_cast<uint64_t>(q) << 32 | p);
         }
         const Vector3 p0 = v[t[i]] - lo, p1 = v[t[i + 1]] - lo, p2 = v[t[i + 2]] - lo;
         volume += Vector3::Dot(p0, Vector3::Cross(p1, p2));
     }
-    if (edges.empty()) return false;
-    for (const auto& [k, n] : edges)
-        if (n != 0) return false;
+    if (edges.size() == 0) return false;
+    if (!edges.All([](int n) { return n == 0; })) return false;
     if (std::abs(volume) < 1e-12) return false;
     outward = volume > 0 ? 1 : -1;
     return true;
 }
 
-const GpuMeshes::Buffers* GpuMeshes::Get(const Mesh& mesh, const std::shared_ptr<Mesh>& owner) {
-    if (mesh.vertices.empty() || mesh.triangles.empty()) return nullptr;
-    auto found = _entries.find(&mesh);
-    if (found != _entries.end()) {
-        Entry& e = found->second;
-        e.used = true;
-        const bool stale = owner ? e.owner.lock() != owner : !e.owned;
-        if (e.b.vao && !stale && e.version == mesh.version && e.vertices == mesh.vertices.size()) return &e.b;
-    }
-    // Checked once per upload rather than every frame: a large mesh's indices are many.
-    if (!mesh.IsValid()) return nullptr;
-    Entry& e = _entries[&mesh];
-    e.used = true;
+GpuMeshes::Shape GpuMeshes::ShapeOf(const Mesh& mesh, uint64_t key) {
+    if (auto it = _shapes.find(key); it != _shapes.end()) return it->second;
+    if (_shapes.size() >= kMaxShapes) _shapes.clear();
+    Shape s;
+    s.closed = IsClosedSurface(mesh, s.outward);
+    ++_surfaceChecks;
+    return _shapes.emplace(key, s).first->second;
+}
+
+void GpuMeshes::Upload(const Mesh& mesh, Entry& e, const Hashes& h) {
     if (!e.b.vao) {
         glGenVertexArrays(1, &e.b.vao);
         glGenBuffers(1, &e.b.vbo);
         glGenBuffers(1, &e.b.ibo);
     }
-    e.owner = owner;
-    e.owned = !owner;
     e.version = mesh.version;
     e.vertices = mesh.vertices.size();
+    e.content = h.content();
+    ++_uploads;
     // One staging buffer for every upload: skinned meshes travel each frame they move.
     std::vector<float>& data = _staging;
     data.resize(mesh.vertices.size() * 8);
@@ -112,14 +170,15 @@ const GpuMeshes::Buffers* GpuMeshes::Get(const Mesh& mesh, const std::shared_ptr
     glBindBuffer(GL_ARRAY_BUFFER, e.b.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_DYNAMIC_DRAW);
     // A skinned mesh baked again keeps its triangles: only its vertices travel.
-    const uint64_t hash = HashIndices(mesh.triangles);
-    if (hash != e.indexHash || e.b.indexCount != static_cast<int>(mesh.triangles.size())) {
-        e.indexHash = hash;
+    if (h.indices != e.indexHash || e.b.indexCount != static_cast<int>(mesh.triangles.size())) {
+        e.indexHash = h.indices;
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.b.ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(uint32_t)),
                      mesh.triangles.data(), GL_DYNAMIC_DRAW);
         e.b.indexCount = static_cast<int>(mesh.triangles.size());
-        e.b.closed = IsClosedSurface(mesh, e.b.outward);
+        const Shape s = ShapeOf(mesh, h.shape());
+        e.b.closed = s.closed;
+        e.b.outward = s.outward;
         const GLsizei stride = 8 * sizeof(float);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
@@ -129,18 +188,67 @@ const GpuMeshes::Buffers* GpuMeshes::Get(const Mesh& mesh, const std::shared_ptr
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
     }
     glBindVertexArray(0);
+}
+
+const GpuMeshes::Buffers* GpuMeshes::Get(const Mesh& mesh, const std::shared_ptr<Mesh>& owner) {
+    if (mesh.vertices.empty() || mesh.triangles.empty()) return nullptr;
+    if (auto found = _entries.find(&mesh); found != _entries.end()) {
+        Entry& e = found->second;
+        e.used = true;
+        const bool stale = owner ? e.owner.lock() != owner : !e.owned;
+        if (!stale) {
+            if (e.b.vao && e.version == mesh.version && e.vertices == mesh.vertices.size()) return &e.b;
+            // The same mesh changed (a skinned mesh baked again): its buffers are sent again.
+            // Checked once per upload rather than every frame: a large mesh's indices are many.
+            if (!mesh.IsValid()) return nullptr;
+            Upload(mesh, e, HashMesh(mesh));
+            return &e.b;
+        }
+        // Another mesh at a dead one's address: the old copy is kept by its content.
+        if (e.content && e.b.vao) _retired.emplace(e.content, Retired{e.b, e.indexHash, e.vertices, 0});
+        else Free(e.b);
+        _entries.erase(found);
+    }
+    if (!mesh.IsValid()) return nullptr;
+    const Hashes h = HashMesh(mesh);
+    Entry& e = _entries[&mesh];
+    e.owner = owner;
+    e.owned = !owner;
+    e.used = true;
+    // A dead mesh of the same content left buffers that hold exactly this one.
+    auto [first, last] = _retired.equal_range(h.content());
+    for (auto it = first; it != last; ++it) {
+        Retired& r = it->second;
+        if (r.vertices != mesh.vertices.size() || r.b.indexCount != static_cast<int>(mesh.triangles.size())) continue;
+        e.b = r.b;
+        e.indexHash = r.indexHash;
+        e.vertices = r.vertices;
+        e.version = mesh.version;
+        e.content = h.content();
+        _retired.erase(it);
+        ++_reuses;
+        return &e.b;
+    }
+    Upload(mesh, e, h);
     return &e.b;
 }
 
 void GpuMeshes::Collect() {
+    for (auto it = _retired.begin(); it != _retired.end();) {
+        if (++it->second.age > kKeepCollections) {
+            Free(it->second.b);
+            it = _retired.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = _entries.begin(); it != _entries.end();) {
         Entry& e = it->second;
         bool dead = e.owned ? !e.used : e.owner.expired();
         e.used = false;
         if (dead) {
-            glDeleteVertexArrays(1, &e.b.vao);
-            glDeleteBuffers(1, &e.b.vbo);
-            glDeleteBuffers(1, &e.b.ibo);
+            if (e.content && e.b.vao) _retired.emplace(e.content, Retired{e.b, e.indexHash, e.vertices, 0});
+            else Free(e.b);
             it = _entries.erase(it);
         } else {
             ++it;

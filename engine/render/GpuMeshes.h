@@ -13,6 +13,11 @@ class Mesh;
 // GPU copies of meshes (interleaved position, normal, uv), re-uploaded when the mesh's version
 // changes. Each copy also knows what the renderer needs to skip work: the mesh's bounds, and
 // whether it is a closed surface (so its back faces can never be seen and are culled).
+//
+// A new scene brings new mesh objects that are often equal to ones just dropped (the same
+// figure, the same boxes): the copies of dead meshes are kept a few collections by content, so
+// an equal mesh takes its buffers over without an upload, and the surface check is remembered
+// by content, so equal geometry is checked once.
 class GpuMeshes {
 public:
     struct Buffers {
@@ -33,11 +38,28 @@ public:
     // `owner` tells a live mesh from a later one at the same address; pass null for meshes
     // owned by a component (always re-uploaded when their version moves).
     const Buffers* Get(const Mesh& mesh, const std::shared_ptr<Mesh>& owner);
+    // Frees (or keeps for reuse, see above) the copies of meshes that died or went unused.
     void Collect();
     // True when the triangles of `mesh` form a closed surface; `outward` as in Buffers.
     static bool IsClosedSurface(const Mesh& mesh, int& outward);
 
+    // Work done so far, for tests and profiling: vertex uploads, surface checks, buffers taken
+    // over from a dead mesh of equal content.
+    size_t uploads() const { return _uploads; }
+    size_t surfaceChecks() const { return _surfaceChecks; }
+    size_t reuses() const { return _reuses; }
+    size_t kept() const { return _retired.size(); }
+
+    // Collections a dead mesh's copy waits for an equal mesh before it is freed.
+    static constexpr int kKeepCollections = 2;
+    // Surface checks remembered; past this the memory starts afresh.
+    static constexpr size_t kMaxShapes = 4096;
+
 private:
+    struct Shape {
+        bool closed = false;
+        int outward = 1;
+    };
     struct Entry {
         std::weak_ptr<Mesh> owner;
         bool owned = false;
@@ -45,10 +67,31 @@ private:
         uint64_t version = 0;
         size_t vertices = 0;
         uint64_t indexHash = 0;  // the index buffer is sent again only when the triangles change
+        uint64_t content = 0;    // everything uploaded, at the last upload (0: not known)
         bool used = true;
     };
+    struct Retired {
+        Buffers b;
+        uint64_t indexHash = 0;
+        size_t vertices = 0;
+        int age = 0;
+    };
+    struct Hashes {
+        uint64_t positions, attributes, indices;
+        uint64_t shape() const;    // what the surface check depends on
+        uint64_t content() const;  // everything the buffers hold
+    };
+    static Hashes HashMesh(const Mesh& mesh);
+    static void Free(Buffers& b);
+    // The surface check of the geometry, from memory when it was checked before.
+    Shape ShapeOf(const Mesh& mesh, uint64_t key);
+    void Upload(const Mesh& mesh, Entry& e, const Hashes& h);
+
     std::unordered_map<const Mesh*, Entry> _entries;
+    std::unordered_multimap<uint64_t, Retired> _retired;
+    std::unordered_map<uint64_t, Shape> _shapes;
     std::vector<float> _staging;
+    size_t _uploads = 0, _surfaceChecks = 0, _reuses = 0;
 };
 
 }  // namespace engine

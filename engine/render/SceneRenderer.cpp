@@ -85,6 +85,9 @@ void SceneRenderer::Collect(GameObject* go, Drawables& out) {
 }
 
 void SceneRenderer::Render(int x, int y, int width, int height) {
+    // Before drawing: copies of meshes that died since the last frame are kept by content, so
+    // the equal meshes of a scene just built take them over.
+    _meshes.Collect();
     _drawCalls = 0;
     _batch.ResetStats();
     Drawables d;
@@ -102,7 +105,6 @@ void SceneRenderer::Render(int x, int y, int width, int height) {
     }
     for (Camera* cam : cams) DrawCamera(*cam, d, width, height);
     glDisable(GL_SCISSOR_TEST);
-    _meshes.Collect();
     _drawCalls += _batch.drawCalls();
 }
 

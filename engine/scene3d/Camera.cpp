@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Screen.h"
@@ -13,16 +14,11 @@ namespace engine {
 namespace {
 
 struct CameraList {
-    uint64_t generation = 0;
     std::vector<Ref<Camera>> enabled;
 };
 
 std::vector<Ref<Camera>>& Enabled() {
-    static CameraList list;
-    if (list.generation != Engine::generation()) {
-        list.generation = Engine::generation();
-        list.enabled.clear();
-    }
+    CameraList& list = EngineContext::Current().Get<CameraList>();
     std::erase_if(list.enabled, [](const Ref<Camera>& c) { return !c; });
     return list.enabled;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
@@ -12,21 +13,13 @@
 namespace engine {
 namespace {
 
+// Hooks the brains into the camera phase of the frame, once per engine context.
 struct Brains {
-    uint64_t generation = 0;
-    int hook = -1;
+    Brains() { Engine::AddHook(FramePhase::Cameras, [] { CameraBrain::UpdateAll(); }); }
     std::vector<CameraBrain*> enabled;
 };
 
-Brains& B() {
-    static Brains b;
-    if (b.generation != Engine::generation()) {
-        b.generation = Engine::generation();
-        b.enabled.clear();
-        b.hook = Engine::IsInitialized() ? Engine::AddHook(FramePhase::Cameras, [] { CameraBrain::UpdateAll(); }) : -1;
-    }
-    return b;
-}
+Brains& B() { return EngineContext::Current().Get<Brains>(); }
 
 CameraState Lerp(const CameraState& a, const CameraState& b, float w) {
     CameraState s;
@@ -128,6 +121,8 @@ void CameraBrain::OnEnable() {
 
 void CameraBrain::OnDisable() { std::erase(B().enabled, this); }
 
-CameraBrain::~CameraBrain() { std::erase(B().enabled, this); }
+CameraBrain::~CameraBrain() {
+    if (Brains* b = EngineContext::FindInCurrent<Brains>()) std::erase(b->enabled, this);
+}
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
 namespace {
 
@@ -19,10 +21,12 @@ float Lattice(uint32_t seed, uint32_t channel, int64_t i) {
     return static_cast<float>(h) / 4294967295.0f * 2.0f - 1.0f;
 }
 
-uint32_t NextSeed() {
-    static uint32_t counter = 0;
-    return Hash(++counter);
-}
+// Counted per engine context, so a replayed run in the same process shakes the same way.
+struct NoiseSeeds {
+    uint32_t counter = 0;
+};
+
+uint32_t NextSeed() { return Hash(++EngineContext::Current().Get<NoiseSeeds>().counter); }
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 
 #include "engine/platform/PlatformCallLog.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -65,10 +66,9 @@ struct Worker {
 };
 
 struct State {
-    uint64_t generation = 0;
     ScreenCapture::FrameSource source;
     std::unique_ptr<Worker> worker;
-    int hook = -1;
+    bool hooked = false;
 };
 
 State& S();
@@ -103,16 +103,12 @@ void StopWorker(bool deliver) {
 }
 
 State& S() {
-    static State s;
-    if (s.generation != Engine::generation()) {
-        s.generation = Engine::generation();
-        s.source = nullptr;
-        s.hook = -1;
-        if (Engine::IsInitialized()) {
-            s.hook = Engine::AddHook(FramePhase::Update, Deliver);
-            // Files queued before the end are still written; their callbacks are dropped.
-            Engine::OnShutdown([] { StopWorker(false); });
-        }
+    State& s = EngineContext::Current().Get<State>();
+    if (!s.hooked && Engine::IsInitialized()) {
+        s.hooked = true;
+        Engine::AddHook(FramePhase::Update, Deliver);
+        // Files queued before the end are still written; their callbacks are dropped.
+        Engine::OnShutdown([] { StopWorker(false); });
     }
     return s;
 }

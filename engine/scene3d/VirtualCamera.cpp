@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/scene3d/CameraNoise.h"
@@ -12,28 +13,22 @@ namespace engine {
 namespace {
 
 // Raw pointers are safe here: a camera leaves the list in OnDisable, which runs before it dies;
-// the list is dropped when the engine starts again.
+// the list goes with the engine context.
 struct Registry {
-    uint64_t generation = 0;
     uint64_t sequence = 0;
     std::vector<VirtualCamera*> enabled;
 };
 
-Registry& R() {
-    static Registry r;
-    if (r.generation != Engine::generation()) {
-        r.generation = Engine::generation();
-        r.enabled.clear();
-    }
-    return r;
-}
+Registry& R() { return EngineContext::Current().Get<Registry>(); }
 
 }  // namespace
 
 VirtualCamera::VirtualCamera(const VirtualCamera& o)
     : Component(o), priority(o.priority), lens(o.lens), follow(o.follow), followOffset(o.followOffset), lookAt(o.lookAt) {}
 
-VirtualCamera::~VirtualCamera() { std::erase(R().enabled, this); }
+VirtualCamera::~VirtualCamera() {
+    if (Registry* r = EngineContext::FindInCurrent<Registry>()) std::erase(r->enabled, this);
+}
 
 CameraState VirtualCamera::RawState() const {
     CameraState s;

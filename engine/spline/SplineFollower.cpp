@@ -68,14 +68,18 @@ SplineSample SplineFollower::Result() const {
 }
 
 void SplineFollower::Place() {
-    SplinePath* p = _spline.get();
-    if (!p || !p->valid() || !transform()) return;
+    if (SplinePath* p = _spline.get(); p && p->valid()) Place(*p);
+}
+
+void SplineFollower::Place(SplinePath& path) {
+    SplinePath* p = &path;
+    Transform* t = transform();
+    if (!t) return;
     SplineSample s;
     if (_applyRotation)
         s = p->Evaluate(_percent);
     else
         s.position = p->EvaluatePosition(_percent);
-    Transform* t = transform();
     if (Transform* parent = t->parent()) {
         const uint64_t stamp = parent->worldStamp();
         if (parent != _parentFor || stamp != _parentStamp) {
@@ -104,6 +108,19 @@ void SplineFollower::Move(float distance) {
     if (len <= 0) return;
     bool forward = _direction == Direction::Forward;
     float remaining = distance / len;
+    // The common step, frame after frame: no trigger on the path and the end not reached (the
+    // same arithmetic as the full walk).
+    if (path->triggerGroups().empty() && remaining < (forward ? 1.0f - _percent : _percent)) {
+        _percent = forward ? _percent + remaining : _percent - remaining;
+        Place(*path);
+        return;
+    }
+    MoveAlong(*path, remaining);
+}
+
+void SplineFollower::MoveAlong(SplinePath& pathRef, float remaining) {
+    SplinePath* path = &pathRef;
+    const bool forward = _direction == Direction::Forward;
     uint64_t epoch = _epoch;
     std::vector<Crossing> crossings;
     // A loop may wrap more than once in one long step; each pass fires its triggers.
@@ -116,7 +133,7 @@ void SplineFollower::Move(float distance) {
         crossings.clear();
         Collect(*path, from, to, forward, crossings);
         _percent = to;
-        Place();
+        Place(*path);
         for (auto& c : crossings) {
             // A callback may move, re-path or disable this follower: the rest of the step is void.
             if (c.trigger->once) c.trigger->spent = true;
@@ -126,7 +143,7 @@ void SplineFollower::Move(float distance) {
         if (!reachesEnd) return;
         if (_wrap == Wrap::Loop) {
             if (onEndReached) onEndReached();
-            if (_epoch != epoch) return;
+            if (_epoch != epoch || !_spline.get()) return;  // the notice may have removed the path
             _percent = forward ? 0.0f : 1.0f;
             // A trigger exactly at the seam belongs to the lap that ends there.
             if (remaining <= 0) return;

@@ -59,6 +59,9 @@ public:
 
 private:
     void Place();
+    void Place(SplinePath& path);  // a valid path
+    // The full walk of a step (`remaining` in percent): triggers crossed, ends and laps.
+    void MoveAlong(SplinePath& path, float remaining);
     bool AtEnd() const;
 
     Ref<SplinePath> _spline;

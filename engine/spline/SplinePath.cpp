@@ -133,6 +133,29 @@ float SplinePath::length() const {
     return _cumulative.back();
 }
 
+size_t SplinePath::Locate(float d) const {
+    // The first sample past d: near the last lookup (a follower's next step), else searched.
+    auto past = [&](size_t i) { return i < _cumulative.size() && _cumulative[i] > d && (i == 0 || _cumulative[i - 1] <= d); };
+    size_t hi = _lastSample;
+    if (!past(hi) && !past(++hi))
+        hi = static_cast<size_t>(std::upper_bound(_cumulative.begin(), _cumulative.end(), d) - _cumulative.begin());
+    _lastSample = hi;
+    return std::clamp<size_t>(hi, 1, _samples.size() - 1);
+}
+
+Vector3 SplinePath::EvaluatePosition(float percent) const {
+    // What Sample gives as the position, by the same arithmetic, without the direction's work.
+    Rebuild();
+    const float p = std::isfinite(percent) ? std::clamp(percent, 0.0f, 1.0f) : 0.0f;
+    const float total = _cumulative.back();
+    if (_samples.size() < 2 || total <= 0) return _samples.front();
+    const float d = p * total;
+    const size_t hi = Locate(d), lo = hi - 1;
+    const float span = _cumulative[hi] - _cumulative[lo];
+    const float t = span > 0 ? (d - _cumulative[lo]) / span : 0.0f;
+    return Vector3::LerpUnclamped(_samples[lo], _samples[hi], t);
+}
+
 SplineSample SplinePath::Sample(float percent, bool withTangent) const {
     Rebuild();
     SplineSample out;
@@ -144,13 +167,7 @@ SplineSample SplinePath::Sample(float percent, bool withTangent) const {
         return out;
     }
     float d = out.percent * total;
-    // The first sample past d: near the last lookup (a follower's next step), else searched.
-    auto past = [&](size_t i) { return i < _cumulative.size() && _cumulative[i] > d && (i == 0 || _cumulative[i - 1] <= d); };
-    size_t hi = _lastSample;
-    if (!past(hi) && !past(++hi))
-        hi = static_cast<size_t>(std::upper_bound(_cumulative.begin(), _cumulative.end(), d) - _cumulative.begin());
-    _lastSample = hi;
-    hi = std::clamp<size_t>(hi, 1, _samples.size() - 1);
+    size_t hi = Locate(d);
     size_t lo = hi - 1;
     float span = _cumulative[hi] - _cumulative[lo];
     float t = span > 0 ? (d - _cumulative[lo]) / span : 0.0f;

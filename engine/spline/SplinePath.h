@@ -52,7 +52,7 @@ public:
     float length() const;
     SplineSample Evaluate(float percent) const { return Sample(percent, true); }
     // The position alone (what Evaluate gives, without working out the direction).
-    Vector3 EvaluatePosition(float percent) const { return Sample(percent, false).position; }
+    Vector3 EvaluatePosition(float percent) const;
     // Percent of the point on the path nearest to a world position.
     float Project(Vector3 worldPosition) const;
 
@@ -77,6 +77,7 @@ private:
     }
     void RebuildNow() const;
     SplineSample Sample(float percent, bool withTangent) const;
+    size_t Locate(float distance) const;  // the sample just past an arc length (at least 1)
     Vector3 CurvePoint(int segment, float t) const;  // local space
     int segmentCount() const;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
@@ -20,10 +21,11 @@ GameObject* Canvas::FindOrCreate(const std::string& name, const std::string& fal
 }
 
 namespace {
-std::vector<Ref<Canvas>>& Enabled() {
-    static std::vector<Ref<Canvas>> list;
-    return list;
-}
+struct EnabledCanvases {
+    std::vector<Ref<Canvas>> list;
+};
+
+std::vector<Ref<Canvas>>& Enabled() { return EngineContext::Current().Get<EnabledCanvases>().list; }
 
 void Collect(GameObject* g, std::vector<Graphic*>& out, bool top) {
     if (!g->activeInHierarchy()) return;

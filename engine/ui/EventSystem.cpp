@@ -110,9 +110,10 @@ GameObject* Follow(PointerEventData& e, Vector2 pos) {
 void Move(Vector2 pos) {
     PointerEventData& e = const_cast<PointerEventData&>(EventSystem::pointer());
     GameObject* pressed = e.pointerPress.get();
-    if (e.dragging && (!pressed || (!HasHandler<IPointerExitHandler>(pressed) && !HasHandler<IPointerEnterHandler>(pressed)))) {
-        // During a drag hover only matters to a pressed widget that reacts to the finger leaving
-        // or coming back; otherwise the move needs no raycast (the release raycasts afresh).
+    if (!pressed || (!HasHandler<IPointerExitHandler>(pressed) && !HasHandler<IPointerEnterHandler>(pressed))) {
+        // While the finger is held (a drag or a press on a screen-wide area), hover only matters
+        // to a pressed widget that reacts to the finger leaving or coming back; otherwise the
+        // move needs no raycast (the release raycasts afresh).
         State& s = S();
         e.position = pos;
         e.delta = pos - s.last;

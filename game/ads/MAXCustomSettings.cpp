@@ -42,9 +42,13 @@ bool MAXCustomSettings::ReadFile(const std::filesystem::path& file, MAXCustomSet
             engine::Log::Warning("[Quorvel] BannerBackground '{}' is not #RRGGBB[AA]; kept the previous colour", text);
     }
     if (auto it = j.find("CooldownBetweenInterstitials"); it != j.end() && it->is_number_integer()) {
-        const int v = *it;
-        if (v >= 0) out.CooldownBetweenInterstitials = v;
-        else engine::Log::Warning("[Quorvel] CooldownBetweenInterstitials {} is negative; ignored", v);
+        // Read wide so a huge value is refused rather than wrapped into some other cooldown.
+        constexpr long long kDay = 24 * 60 * 60;
+        const long long v = it->is_number_unsigned() && it->get<unsigned long long>() > static_cast<unsigned long long>(kDay)
+                                ? kDay + 1
+                                : it->get<long long>();
+        if (v >= 0 && v <= kDay) out.CooldownBetweenInterstitials = static_cast<int>(v);
+        else engine::Log::Warning("[Quorvel] CooldownBetweenInterstitials {} is outside 0..{} seconds; ignored", it->dump(), kDay);
     }
     return true;
 }

@@ -558,14 +558,21 @@ std::vector<ContentViolation> ContentValidator::CheckFraming(const AreaCatalogDa
             out.push_back({key, which + " (" + area->name + ") is not inside the frame of its camera"});
             continue;
         }
-        // Walk from the camera towards the centre, in the figure's own (unturned) space.
-        const figure::V3 centre = figure::Turn(f.centre, turn);
-        const figure::V3 from = figure::Turn(cam, -turn), to = f.centre;
-        const float dist = figure::Length(to - from);
-        const figure::V3 dir = figure::Normalized(to - from);
-        (void)centre;
-        auto hit = figure::CastToSkin(girl, from, dir, dist + 0.05f);
-        if (hit && figure::Length(*hit - from) < dist - 0.03f)
+        // Walk from the camera towards the centre and towards the skin under each corner, in the
+        // figure's own (unturned) space: an area whose centre or three corners lie behind skin is not shown.
+        const figure::V3 from = figure::Turn(cam, -turn);
+        // The photo is taken in the final pose, with the head turned back towards the camera.
+        const float headTurn = finalPresentation ? figure::FinalPoseHeadTurn(girl, number) : 0.0f;
+        auto hidden = [&](figure::V3 to) {
+            const float dist = figure::Length(to - from);
+            auto hit = figure::CastToPosedSkin(girl, from, figure::Normalized(to - from), dist + 0.05f, headTurn);
+            return hit && figure::Length(*hit - from) < dist - 0.03f;
+        };
+        int hiddenCorners = 0;
+        for (float du : {-0.5f, 0.5f})
+            for (float dv : {-0.5f, 0.5f})
+                hiddenCorners += hidden(figure::FrameArea(girl, f.centre + f.u * (du * area->size.x) + f.v * (dv * area->size.y)).centre);
+        if (hidden(f.centre) || hiddenCorners > 2)
             out.push_back({key, which + " (" + area->name + ") is hidden from its camera behind the figure"});
     }
     return out;

@@ -1,5 +1,7 @@
 #include "game/content/FigureShape.h"
 
+#include "game/content/MeshSimplify.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -229,6 +231,17 @@ Field HairCap(const Build& b, float thickness, float frontLine) {
     };
 }
 
+float Thinning(const std::string& part) {
+    static const std::pair<const char*, float> table[] = {
+        {"Body", 0.0018f}, {"Legs_", 0.0018f}, {"Torso_", 0.0016f}, {"Feet", 0.0016f}, {"Hair_", 0.0018f}, {"Head", 0.0007f},
+        {"Hand_", 0.0009f}, {"Eye_", 0.0005f}, {"Brows", 0.0004f}, {"Lips", 0.0004f}, {"Teeth", 0.0003f}, {"Glasses_", 0.0006f},
+        {"Earrings_", 0.0004f}, {"Piercing_", 0.0002f},
+    };
+    for (const auto& [prefix, tolerance] : table)
+        if (part.rfind(prefix, 0) == 0) return tolerance;
+    return 0.0f;
+}
+
 }  // namespace
 
 const std::array<BoneRest, BoneCount>& Skeleton(bool girl) {
@@ -246,6 +259,26 @@ const std::array<BoneRest, BoneCount>& Skeleton(bool girl) {
 float SkinDistance(bool girl, V3 p) {
     const float s = Scale(girl);
     return BuildOf(girl).Field(p * (1.0f / s), kSkin) * s;
+}
+
+float PosedSkinDistance(bool girl, V3 p, float headYaw) {
+    const float s = Scale(girl);
+    const Build& b = BuildOf(girl);
+    const V3 q = p * (1.0f / s), joint = b.bones[Head].position;
+    const float body = b.Field(q, kSkin & ~(HEAD | EYE_SOCKET));
+    const float head = b.Field(joint + Turn(q - joint, -headYaw), HEAD | EYE_SOCKET);
+    return SMin(body, head, 0.02f) * s;
+}
+
+std::optional<V3> CastToPosedSkin(bool girl, V3 from, V3 dir, float maxDistance, float headYaw) {
+    float t = 0;
+    for (int i = 0; i < 256 && t <= maxDistance; ++i) {
+        const float d = PosedSkinDistance(girl, from + dir * t, headYaw);
+        if (std::abs(d) < 0.0005f) return from + dir * t;
+        t += std::max(std::abs(d) * 0.8f, 0.0005f) * (d > 0 ? 1.0f : -1.0f);
+        if (t < 0) t = 0;
+    }
+    return std::nullopt;
 }
 
 V3 SkinNormal(bool girl, V3 p) {
@@ -284,7 +317,10 @@ std::vector<Part> Parts(bool girl) {
     // The skin: trunk with arms (skinned), head and hands (rigid), bare legs (skinned, a leg variant).
     skinned("Body", field(PELVIS | TORSO | BREAST | NECK | UPPERARM | FOREARM), {-0.34f, 0.8f, -0.17f}, {0.34f, 1.68f, 0.17f}, 0.011f, bodyUv);
     // The face maps onto the skin texture's face layout: the blush on the cheeks.
-    rigid("Head", Head, field(HEAD | EYE_SOCKET | NECK), H - V3{0.12f, 0.14f, 0.13f}, H + V3{0.12f, 0.14f, 0.13f}, 0.0048f,
+    // The head's own neck stays a little inside the body's: the body's neck is the skin seen (and
+    // tattooed) below the jaw, so a turn of the head never lays the head's neck over that skin.
+    const Field headField = [bp](V3 p) { return SMin(bp->Field(p, HEAD | EYE_SOCKET), bp->Field(p, NECK) + 0.005f, 0.03f); };
+    rigid("Head", Head, headField, H - V3{0.12f, 0.14f, 0.13f}, H + V3{0.12f, 0.14f, 0.13f}, 0.0048f,
           [H](V3 p) { return std::array<float, 2>{0.25f + p.x * 1.4f, Clamp01(0.82f + (p.y - H.y + 0.04f) * 1.2f)}; });
     for (int s : {0, 1}) {
         const int hand = s == 0 ? Hand_L : Hand_R;
@@ -377,13 +413,33 @@ std::vector<Part> Parts(bool girl) {
     if (girl) {
         Field cap = HairCap(b, 0.014f, 0.55f);
         Field faceCut = [H](V3 p) { return -RoundBox(p, H + V3{0, -0.05f, 0.12f}, {0.066f, 0.075f, 0.07f}, 0.02f); };
-        Field fall = [H](V3 p) { return RoundBox(p, H + V3{0, -0.12f, -0.06f}, {0.08f, 0.14f, 0.035f}, 0.03f); };
-        Field locks = [H](V3 p) {
-            return std::min(RoundCone(p, H + V3{0.083f, 0.02f, 0.02f}, H + V3{0.09f, -0.2f, 0.0f}, 0.022f, 0.016f),
-                            RoundCone(p, H + V3{-0.083f, 0.02f, 0.02f}, H + V3{-0.09f, -0.2f, 0.0f}, 0.022f, 0.016f));
+        // Long hair: a full crown, locks fanned round the back down to the shoulders, and a swept
+        // side falling in front of the left shoulder; the right side stays behind the ear so the
+        // neck and collarbone stay in view. Shallow grooves run down the locks as strands.
+        Field longHair = [H, cap](V3 p) {
+            const V3 q = p - H;
+            float d = SMin(cap(p), Ellipsoid(p, H + V3{0, 0.012f, -0.012f}, {0.112f, 0.122f, 0.118f}), 0.02f);
+            d = SMax(d, -0.02f - q.y + std::max(0.0f, q.z + 0.02f) * 0.9f, 0.02f);  // no crown shell below the temples
+            for (int i = 0; i < 7; ++i) {
+                const float a = (float(i) - 3.0f) / 3.0f * 1.25f, sx = std::sin(a), cz = -std::cos(a);
+                const float len = 0.19f + 0.025f * (1.0f - std::abs(float(i) - 3.0f) / 3.0f);
+                const V3 top{sx * 0.075f, 0.035f, cz * 0.08f - 0.01f}, mid{sx * 0.1f, -0.09f, cz * 0.085f - 0.025f};
+                const V3 end{sx * 0.112f, -len, cz * 0.07f - 0.045f};
+                d = SMin(d, RoundCone(q, top, mid, 0.034f, 0.03f), 0.03f);
+                d = SMin(d, RoundCone(q, mid, end, 0.03f, 0.014f), 0.025f);
+            }
+            d = SMin(d, RoundCone(q, {-0.08f, 0.01f, -0.02f}, {-0.09f, -0.18f, -0.065f}, 0.024f, 0.012f), 0.025f);
+            const V3 swept[2][3] = {{{0.078f, 0.02f, 0.025f}, {0.1f, -0.11f, 0.03f}, {0.115f, -0.21f, 0.04f}},
+                                    {{0.085f, 0.01f, -0.01f}, {0.108f, -0.12f, 0.0f}, {0.122f, -0.22f, 0.012f}}};
+            for (const auto& lock : swept) {
+                d = SMin(d, RoundCone(q, lock[0], lock[1], 0.024f, 0.02f), 0.02f);
+                d = SMin(d, RoundCone(q, lock[1], lock[2], 0.02f, 0.008f), 0.016f);
+            }
+            // Strands: grooves along the fall, fading out on the crown.
+            const float strands = Clamp01((0.02f - q.y) / 0.05f);
+            return d + 0.0016f * strands * std::sin(std::atan2(q.x, q.z) * 44.0f + q.y * 9.0f);
         };
-        hair("Hair_Long", [=](V3 p) { return SMax(SMin(SMin(cap(p), fall(p), 0.04f), locks(p), 0.03f), faceCut(p), 0.01f); },
-             {-0.15f, -0.32f, -0.15f}, {0.15f, 0.16f, 0.14f});
+        hair("Hair_Long", [=](V3 p) { return SMax(longHair(p), faceCut(p), 0.01f); }, {-0.15f, -0.28f, -0.17f}, {0.16f, 0.16f, 0.14f});
         Field bob = [H](V3 p) { return SMax(Ellipsoid(p, H + V3{0, 0.0f, -0.008f}, {0.118f, 0.13f, 0.124f}), H.y - 0.09f - p.y, 0.01f); };
         hair("Hair_Bob", [=](V3 p) { return SMax(SMin(cap(p), bob(p), 0.02f), faceCut(p), 0.012f); }, hLo, hHi);
         Field tail = [H](V3 p) {
@@ -479,6 +535,10 @@ std::vector<Part> Parts(bool girl) {
     rigid("Piercing_Lip", Head, [H](V3 p) { return Torus(p, H + V3{0.012f, -0.094f, 0.104f}, 0, 0.006f, 0.0014f); }, H + V3{0.0f, -0.107f, 0.09f},
           H + V3{0.025f, -0.08f, 0.118f}, 0.0006f, hairUv);
 
+    // How far each mesh may be thinned: small parts seen a few pixels wide and broad smooth shapes
+    // lose the most; the face keeps its detail.
+    for (Part& p : out) p.tolerance = Thinning(p.name);
+
     // The girl is the same layout scaled: evaluate in unscaled units, measure in metres.
     if (girl) {
         const float s = kGirlScale;
@@ -490,6 +550,7 @@ std::vector<Part> Parts(bool girl) {
             p.min = p.min * s;
             p.max = p.max * s;
             p.cell *= s;
+            p.tolerance *= s;
         }
     }
     return out;
@@ -518,6 +579,7 @@ MeshData MeshPart(const Part& part, bool girl) {
     const Build& b = BuildOf(girl);
     const float scale = Scale(girl);
     std::vector<int> cellVertex(size_t(nx) * ny * nz, -1);
+    std::vector<V3> points;
     static const int corner[8][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}};
     static const int edge[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3}, {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
     for (int k = 0; k + 1 < nz; ++k)
@@ -551,32 +613,8 @@ MeshData MeshPart(const Part& part, bool girl) {
                     p = p - g * (part.sdf(p) / g2);
                 }
                 if (Length(p - start) > h) p = start;
-                const V3 normal = Normalized(grad(p));
-                cellVertex[idx(i, j, k)] = int(m.vertexCount());
-                const V3 local = p - boneAt;
-                m.positions.insert(m.positions.end(), {local.x, local.y, local.z});
-                m.normals.insert(m.normals.end(), {normal.x, normal.y, normal.z});
-                const auto uv = part.uv(p);
-                m.uvs.insert(m.uvs.end(), {uv[0], uv[1]});
-                if (part.bone < 0) {
-                    // Weights from how near each bone's shapes are: joints bend smoothly.
-                    float dist[BoneCount];
-                    for (float& d : dist) d = 1e9f;
-                    const V3 q = p * (1.0f / scale);
-                    for (const Prim& pr : b.prims)
-                        if (pr.group != EYE_SOCKET) dist[pr.bone] = std::min(dist[pr.bone], pr.Eval(q));
-                    const float best = *std::min_element(dist, dist + BoneCount);
-                    std::pair<float, int> w[BoneCount];
-                    for (int bi = 0; bi < BoneCount; ++bi) w[bi] = {std::exp(-(dist[bi] - best) / 0.018f), bi};
-                    std::partial_sort(w, w + 4, w + BoneCount, [](auto& x, auto& y) { return x.first > y.first; });
-                    float total = 0;
-                    for (int q4 = 0; q4 < 4; ++q4) total += w[q4].first < 0.02f ? 0.0f : w[q4].first;
-                    for (int q4 = 0; q4 < 4; ++q4) {
-                        const float wv = w[q4].first < 0.02f ? 0.0f : w[q4].first / total;
-                        m.bones.push_back(uint8_t(w[q4].second));
-                        m.weights.push_back(wv);
-                    }
-                }
+                cellVertex[idx(i, j, k)] = int(points.size());
+                points.push_back(p);
             }
     // One quad per grid edge that crosses the surface, joining the four cells around it.
     auto quad = [&](int a, int b2, int c, int d, bool flip) {
@@ -596,6 +634,36 @@ MeshData MeshPart(const Part& part, bool girl) {
                 if (k + 1 < nz && in != (f[idx(i, j, k + 1)] < 0))
                     quad(cv(i - 1, j - 1, k), cv(i, j - 1, k), cv(i, j, k), cv(i - 1, j, k), in);
             }
+    // Thin the mesh where the surface is flat enough; edges stay short enough to bend at the joints.
+    if (part.tolerance > 0) SimplifyMesh(points, m.indices, part.tolerance, h * (part.bone < 0 ? 3.5f : 6.0f));
+    // Normals, texture coordinates and bone weights come from the field at each kept vertex.
+    for (const V3 p : points) {
+        const V3 normal = Normalized(grad(p));
+        const V3 local = p - boneAt;
+        m.positions.insert(m.positions.end(), {local.x, local.y, local.z});
+        m.normals.insert(m.normals.end(), {normal.x, normal.y, normal.z});
+        const auto uv = part.uv(p);
+        m.uvs.insert(m.uvs.end(), {uv[0], uv[1]});
+        if (part.bone < 0) {
+            // Weights from how near each bone's shapes are: joints bend smoothly.
+            float dist[BoneCount];
+            for (float& d : dist) d = 1e9f;
+            const V3 q = p * (1.0f / scale);
+            for (const Prim& pr : b.prims)
+                if (pr.group != EYE_SOCKET) dist[pr.bone] = std::min(dist[pr.bone], pr.Eval(q));
+            const float best = *std::min_element(dist, dist + BoneCount);
+            std::pair<float, int> w[BoneCount];
+            for (int bi = 0; bi < BoneCount; ++bi) w[bi] = {std::exp(-(dist[bi] - best) / 0.018f), bi};
+            std::partial_sort(w, w + 4, w + BoneCount, [](auto& x, auto& y) { return x.first > y.first; });
+            float total = 0;
+            for (int q4 = 0; q4 < 4; ++q4) total += w[q4].first < 0.02f ? 0.0f : w[q4].first;
+            for (int q4 = 0; q4 < 4; ++q4) {
+                const float wv = w[q4].first < 0.02f ? 0.0f : w[q4].first / total;
+                m.bones.push_back(uint8_t(w[q4].second));
+                m.weights.push_back(wv);
+            }
+        }
+    }
     return m;
 }
 

@@ -41,6 +41,8 @@ struct Part {
     float cell = 0.01f;
     std::function<float(V3)> sdf;
     std::function<std::array<float, 2>(V3)> uv;
+    // How far the thinned mesh may stray from the surface (0: every cell keeps its vertex).
+    float tolerance = 0.0f;
 };
 std::vector<Part> Parts(bool girl);
 
@@ -49,6 +51,10 @@ float SkinDistance(bool girl, V3 p);
 // Where the skin is met walking from `from` along `dir` (normalised), within `maxDistance`.
 std::optional<V3> CastToSkin(bool girl, V3 from, V3 dir, float maxDistance);
 V3 SkinNormal(bool girl, V3 p);
+// The skin with the head turned by `headYawDegrees` about its joint (as a final pose turns it):
+// skin close under the jaw is covered by the head once the head turns.
+float PosedSkinDistance(bool girl, V3 p, float headYawDegrees);
+std::optional<V3> CastToPosedSkin(bool girl, V3 from, V3 dir, float maxDistance, float headYawDegrees);
 
 struct MeshData {
     std::vector<float> positions, normals, uvs;  // 3, 3, 2 per vertex
@@ -81,6 +87,9 @@ V3 SideVector(const std::string& side);
 V3 Turn(V3 p, float yawDegrees);
 // The model's yaw in the final pose of `area` (0 when the pose keeps the visitor facing front).
 float FinalPoseTurn(bool girl, int area);
+// In a final pose the head follows the body's turn back by this share, towards the camera.
+inline constexpr float kFinalPoseHeadFollow = 0.4f;
+inline float FinalPoseHeadTurn(bool girl, int area) { return -FinalPoseTurn(girl, area) * kFinalPoseHeadFollow; }
 
 // The area-selection camera: its base forward comes from its position (it looks at the figure
 // along the axis its offset is largest on), then tilt and pan turn it, in degrees.

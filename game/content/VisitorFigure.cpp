@@ -315,7 +315,7 @@ std::shared_ptr<engine::AnimatorController> VisitorFigure::Controller(bool girl)
         place(*a, 1, {}, turn);
         stand(*a, 1);
         a->AddRotationKey(arm("R"), 1, armR).AddRotationKey(arm("L"), 1, armL);
-        a->AddRotationKey(head, 1, Vector3{-4, -turn * 0.4f, 0});
+        a->AddRotationKey(head, 1, Vector3{-4, -turn * figure::kFinalPoseHeadFollow, 0});
         return a;
     };
     c->AddState("WaitingAtDoor", waiting);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/assets/PngCodec.h"
+#include "engine/core/Log.h"
+#include "engine/scene3d/Texture2D.h"
 #include "game/core/EventBus.h"
 
 void AlbumPhoto::Awake() {
@@ -14,6 +17,20 @@ void AlbumPhoto::OnDestroy() {
 
 void AlbumPhoto::SetPhoto(std::shared_ptr<engine::Sprite> photoSprite) {
     if (auto* image = _photo.get()) image->sprite = std::move(photoSprite);
+}
+
+bool AlbumPhoto::LoadPhoto() {
+    auto* image = _photo.get();
+    if (_read || _file.empty()) return image && image->sprite;
+    _read = true;
+    const std::string name = _file.filename().string();
+    auto picture = engine::PngCodec::ReadFile(_file);
+    if (!picture || picture->empty()) {
+        engine::Log::Warning("Album: {} cannot be read as a picture; skipped", name);
+        return false;
+    }
+    SetPhoto(engine::Sprite::Create(std::make_shared<engine::Texture2D>(std::move(*picture), name), name));
+    return true;
 }
 
 void AlbumPhoto::SetStars(int amount) {
@@ -31,6 +48,7 @@ int AlbumPhoto::shownStars() const {
 
 void AlbumPhoto::Open() {
     EventBus::OnSingleHapticCalled.Raise(HapticType::Selection);
+    LoadPhoto();
     auto* image = _photo.get();
     EventBus::OnAlbumPhotoPresentationPopupShowed.Raise(image ? image->sprite : nullptr, _photoNumber);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,12 @@ public:
     void OnDestroy() override;
 
     void SetPhoto(std::shared_ptr<engine::Sprite> photoSprite);
+    // The photo's file, read only when the thumbnail is first in view or opened (LoadPhoto).
+    void SetPhotoFile(std::filesystem::path file) { _file = std::move(file); _read = false; }
+    // Reads the photo file once; a file that cannot be read leaves the thumbnail blank with one
+    // log line. True when the photo is shown.
+    bool LoadPhoto();
+    bool photoRead() const { return _read; }
     void SetPhotoNumber(int photoNumber) { _photoNumber = photoNumber; }
     // Shows the first `amount` gold stars (at most the three of the thumbnail).
     void SetStars(int amount);
@@ -34,4 +41,6 @@ public:
 
 private:
     int _photoNumber = 0;
+    std::filesystem::path _file;
+    bool _read = false;  // the file was read (or found unreadable)
 };

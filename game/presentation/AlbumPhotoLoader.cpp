@@ -14,23 +14,15 @@
 #include "game/presentation/PhotoFiles.h"
 
 void AlbumPhotoLoader::Awake() {
-    struct Loaded {
-        int number;
-        std::shared_ptr<engine::Sprite> sprite;
-    };
-    std::vector<Loaded> loaded;
+    std::vector<PhotoFiles::Entry> loaded;
     for (const auto& entry : PhotoFiles::List(engine::Application::persistentDataPath())) {
-        // A file gone since the listing, truncated or not a PNG is skipped with one line; the
-        // file itself is left as it is.
-        auto image = engine::PngCodec::ReadFile(entry.path);
-        if (!image || image->empty()) {
+        // A file gone since the listing, cut short or not a PNG is skipped with one line; the
+        // file itself is left as it is. Its pixels are read once it is seen.
+        if (!PhotoFiles::LooksLikePicture(entry.path)) {
             engine::Log::Warning("Album: {} cannot be read as a picture; skipped", entry.path.filename().string());
             continue;
         }
-        auto texture = std::make_shared<engine::Texture2D>(std::move(*image), entry.path.filename().string());
-        auto sprite = engine::Sprite::Create(texture, entry.path.filename().string());
-        _photos.push_back(sprite);
-        loaded.push_back({entry.number, sprite});
+        loaded.push_back(entry);
     }
     if (engine::GameObject* notice = _emptyNotice.get()) notice->SetActive(loaded.empty());
     engine::GameObject* prefab = engine::Assets::GetTemplate(_albumPhotoPrefab);
@@ -55,7 +47,7 @@ void AlbumPhotoLoader::Awake() {
         go->SetActive(true);
         auto* photo = go->GetComponent<AlbumPhoto>();
         if (!photo) continue;
-        photo->SetPhoto(loaded[i].sprite);
+        photo->SetPhotoFile(loaded[i].path);
         photo->SetPhotoNumber(loaded[i].number);
         photo->SetStars(engine::PlayerPrefs::GetInt(LevelPrefs::STARS_KEY_PREFIX + std::to_string(loaded[i].number), 0));
         _thumbnails.push_back(photo);
@@ -66,4 +58,23 @@ void AlbumPhotoLoader::Awake() {
         content->SetSizeDelta({content->sizeDelta().x, _cellSize.y * static_cast<float>(rows)});
     }
     engine::Log::Info("Album loaded: {} photo(s)", _thumbnails.size());
+}
+
+void AlbumPhotoLoader::LateUpdate() { LoadVisibleRows(); }
+
+void AlbumPhotoLoader::LoadVisibleRows() {
+    auto* content = dynamic_cast<engine::ui::RectTransform*>(_photosParent.get());
+    auto* viewport = content ? dynamic_cast<engine::ui::RectTransform*>(content->parent()) : nullptr;
+    if (!content || !viewport || _thumbnails.empty() || !(_cellSize.y > 0)) return;
+    // The container hangs from the viewport's top and scrolls up: its offset is how far down the
+    // view has moved. The row just below the view is read ahead so that a scroll shows it whole.
+    const float top = std::max(0.0f, content->anchoredPosition().y);
+    const float bottom = top + viewport->rect().height + _cellSize.y;
+    const int columns = std::max(1, _columns);
+    for (size_t i = 0; i < _thumbnails.size(); ++i) {
+        AlbumPhoto* photo = _thumbnails[i].get();
+        if (!photo || photo->photoRead()) continue;
+        const float rowTop = _cellSize.y * static_cast<float>(static_cast<int>(i) / columns);
+        if (rowTop + _cellSize.y > top && rowTop < bottom) photo->LoadPhoto();
+    }
 }

@@ -9,16 +9,16 @@
 #include "engine/scene3d/Sprite.h"
 #include "game/presentation/AlbumPhoto.h"
 
-// Reads the photo files of the data folder once and builds one thumbnail per photo, in the
-// order of their level numbers, each with the stars its level earned.
+// Lists the photo files of the data folder once and builds one thumbnail per photo, in the
+// order of their level numbers, each with the stars its level earned. A photo is decoded only
+// when its row comes into the album's view (or it is opened), not when the album is built.
 class AlbumPhotoLoader : public engine::Component {
 public:
     AlbumPhotoLoader() = default;
     AlbumPhotoLoader(const AlbumPhotoLoader&) = default;
 
     void Awake() override;
-
-    const std::vector<std::shared_ptr<engine::Sprite>>& photos() const { return _photos; }
+    void LateUpdate() override;
     const std::vector<engine::Ref<AlbumPhoto>>& thumbnails() const { return _thumbnails; }
 
     // Scene settings: the container of the thumbnails and the thumbnail's template key.
@@ -31,6 +31,8 @@ public:
     engine::Ref<engine::GameObject> _emptyNotice;
 
 private:
-    std::vector<std::shared_ptr<engine::Sprite>> _photos;
+    // Reads the photos of the rows the container's viewport (its parent) shows.
+    void LoadVisibleRows();
+
     std::vector<engine::Ref<AlbumPhoto>> _thumbnails;
 };

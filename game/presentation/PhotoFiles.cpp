@@ -1,7 +1,11 @@
 #include "game/presentation/PhotoFiles.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <charconv>
+#include <fstream>
+#include <string_view>
 #include <system_error>
 
 #include "engine/core/Application.h"
@@ -54,4 +58,19 @@ std::vector<PhotoFiles::Entry> PhotoFiles::List(const std::filesystem::path& fol
     }
     std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.number < b.number; });
     return out;
+}
+
+bool PhotoFiles::LooksLikePicture(const std::filesystem::path& file) {
+    // Signature, the header chunk's length (13) and type, then its width and height.
+    constexpr std::string_view kStart("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    std::array<char, 24> head{};
+    std::ifstream in(file, std::ios::binary);
+    if (!in.read(head.data(), head.size())) return false;
+    if (std::string_view(head.data(), kStart.size()) != kStart) return false;
+    auto dimension = [&](size_t at) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(head[at + i]);
+        return v;
+    };
+    return dimension(16) > 0 && dimension(20) > 0;
 }

@@ -20,4 +20,7 @@ public:
     // The regular files of `folder` named like photos, in ascending number order. A missing or
     // unreadable folder gives none.
     static std::vector<Entry> List(const std::filesystem::path& folder);
+    // Whether a file starts as a PNG picture of some size does (its signature and header), read
+    // without decoding it; the pixels may still turn out to be damaged.
+    static bool LooksLikePicture(const std::filesystem::path& file);
 };

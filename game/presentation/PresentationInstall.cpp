@@ -188,8 +188,9 @@ void BuildPresentation(GameObject* canvas, PresentationObjects& out) {
     ui::RectTransform* photoRt = ui::RectTransform::Create("Photo", photography->gameObject(), {0.5f, 0.5f}, {0, 45}, {470, 840});
     ui::Image* photo = Plain(photoRt, Color::white());
     photo->preserveAspect = true;
+    // Beside the print's top right corner, clear of the photo.
     ui::RectTransform* share =
-        MakeButton("PresentationShareButton", photography->gameObject(), {1.0f, 1.0f}, {-10, -10}, {150, 150}, kTeal);
+        MakeButton("PresentationShareButton", photography->gameObject(), {1.0f, 1.0f}, {105, -75}, {150, 150}, kTeal);
     Label(share->gameObject(), "Share", 36);
     share->SetLocalScale({0, 0, 1});
 

@@ -70,7 +70,7 @@ TattooAreaSelectionObjects InstallTattooAreaSelectionStage(GameObject& stageObje
     ui::RectTransform* next = HiddenButton("NextAreaButton", panel, {0.85f, 0.3f}, {0, 0}, {180, 180}, arrow, ">", 96);
     ui::RectTransform* previous = HiddenButton("PreviousAreaButton", panel, {0.15f, 0.3f}, {0, 0}, {180, 180}, arrow, "<", 96);
     ui::RectTransform* confirm =
-        HiddenButton("LetsTattooButton", panel, {0.5f, 0.12f}, {0, 0}, {640, 200}, action, "SID_LETS_TATTOO", 64);
+        HiddenButton("LetsTattooButton", panel, {0.5f, 0.135f}, {0, 0}, {640, 200}, action, "SID_LETS_TATTOO", 64);
     ui::RectTransform* counter = HiddenWidget("AreaCounter", panel, {0.5f, 0.3f}, {0, 0}, {300, 120});
     auto* counterText = counter->gameObject()->AddComponent<ui::Text>();
     counterText->fontSize = 64;

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,8 +10,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-
-extern char** environ;
+#include "engine/testing/ChildProcess.h"
 
 namespace fs = std::filesystem;
 
@@ -240,27 +236,10 @@ namespace {
 int RunGame(const std::vector<std::string>& args, const fs::path& errFile, const std::vector<std::string>& env) {
     std::vector<std::string> all{std::string(TS_BINARY_DIR) + "/app/tattoo-salon"};
     all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envStore;
-    for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
-    envStore.insert(envStore.end(), env.begin(), env.end());
-    std::vector<char*> envp;
-    for (auto& e : envStore) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid;
-    int rc = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-        int status = 0;
-        if (waitpid(pid, &status, 0) >= 0 && WIFEXITED(status)) rc = WEXITSTATUS(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    return rc;
+    engine::testing::ChildProcess::Options options;
+    options.extraEnv = env;
+    options.stderrFile = errFile;
+    return engine::testing::ChildProcess::Run(all, options);
 }
 }  // namespace
 

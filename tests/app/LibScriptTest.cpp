@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,7 +8,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "engine/testing/ChildProcess.h"
 
 namespace fs = std::filesystem;
 
@@ -50,20 +47,10 @@ struct LibScriptFixture : ::testing::Test {
         std::vector<std::string> args = {kGame, "--headless", "--data-dir", (dir / "data").string(), "--clock",
                                          "2026-01-05T10:00:00Z", "--log-level", "warning", "--lib-script", scriptPath};
         args.insert(args.end(), extra.begin(), extra.end());
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        engine::testing::ChildProcess::Options options;
+        options.stdoutFile = out;
         ScriptRun run;
-        pid_t pid;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            if (waitpid(pid, &status, 0) >= 0 && WIFEXITED(status)) run.rc = WEXITSTATUS(status);
-        }
-        posix_spawn_file_actions_destroy(&actions);
+        run.rc = engine::testing::ChildProcess::Run(args, options);
         std::ifstream in(out);
         for (std::string line; std::getline(in, line);) run.answers.push_back(line);
         return run;

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -11,29 +9,18 @@
 
 #include "engine/assets/PngCodec.h"
 #include "engine/core/Files.h"
-
-extern char** environ;
+#include "engine/testing/ChildProcess.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Runs a program with an argument vector and returns its exit status (-1 when it cannot start).
+// Runs a program found in PATH; its exit status (-1 when it cannot start).
 int RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {}) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<std::string> envStore;
-    for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
-    for (auto& e : extraEnv) envStore.push_back(e);
-    std::vector<char*> envp;
-    for (auto& e : envStore) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) < 0) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    engine::testing::ChildProcess::Options options;
+    options.extraEnv = extraEnv;
+    options.searchPath = true;
+    return engine::testing::ChildProcess::Run(args, options);
 }
 
 bool HaveXvfb() { return RunProgram({"sh", "-c", "command -v xvfb-run >/dev/null 2>&1"}) == 0; }

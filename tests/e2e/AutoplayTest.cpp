@@ -126,6 +126,23 @@ TEST_F(Autoplay, MissedWindowsCountAsMistakesAndLowerTheGrade) {
     EXPECT_EQ(StoredInt(values, "amount_stars_for_tattoo_2", 0), 2);
 }
 
+TEST_F(Autoplay, TheHeartOnTheGirlsShoulderIsLaidToFitAndItsLayersFill) {
+    // The heart is wider than the shoulder's patch: laid smaller, every layer can be painted full.
+    engine::ForcedDraws::Force("visitor", 1);
+    AutoplayOptions o;
+    o.area = 1;
+    o.pickPack = 1;
+    o.pickTattoo = 1;
+    auto levels = Play(o);
+    engine::ForcedDraws::Clear();
+    ASSERT_EQ(levels.size(), 1u);
+    EXPECT_TRUE(h.LogContains("to fit the area (0.100 x 0.100)"));
+    EXPECT_TRUE(h.LogContains("Colour layers painted"));
+    EXPECT_FALSE(h.LogContains("cannot reach its threshold"));
+    EXPECT_FALSE(h.LogContains("it closes with what was painted"));
+    EXPECT_EQ(levels[0].stars, 3);
+}
+
 TEST_F(Autoplay, TheTripledAwardPaysThreeTimesThePlainOne) {
     AutoplayOptions plain;
     auto a = Play(plain);

@@ -38,7 +38,10 @@ inline std::string_view Text(const uint8_t* data, size_t size) {
         }                                                                           \
     } while (0)
 #else
-#define TS_FUZZ_CHECK(cond, what) EXPECT_TRUE(cond) << what
+#define TS_FUZZ_CHECK(cond, what) \
+    do {                          \
+        EXPECT_TRUE(cond) << what; \
+    } while (0)
 #endif
 
 // The readers log every refusal; the fuzzer would drown in it.

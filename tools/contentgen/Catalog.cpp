@@ -354,9 +354,19 @@ void Catalog::Generate(const fs::path& sourceDir, const fs::path& contentDir) {
                     const figure::V3 f = figure::ViewDirection(sv * -1.0f, float(tilt) + tries[t].second, float(areaPan));
                     cam = centre - f * d + figure::V3{0, float(lift) * 0.2f, 0};
                     const figure::V3 from = figure::Turn(cam, -turn);
-                    const float span = figure::Length(fr.centre - from);
-                    auto hit = figure::CastToSkin(girl, from, figure::Normalized(fr.centre - from), span + 0.05f);
-                    const bool clear = figure::SkinDistance(girl, from) > 0 && (!hit || figure::Length(*hit - from) >= span - 0.03f);
+                    // The centre and the skin under at least two corners in plain view, as the
+                    // content validator asks.
+                    const float headTurn = final ? figure::FinalPoseHeadTurn(girl, a.number) : 0.0f;
+                    auto seen = [&](figure::V3 to) {
+                        const float span = figure::Length(to - from);
+                        auto hit = figure::CastToPosedSkin(girl, from, figure::Normalized(to - from), span + 0.05f, headTurn);
+                        return !hit || figure::Length(*hit - from) >= span - 0.03f;
+                    };
+                    int hiddenCorners = 0;
+                    for (float du : {-0.5f, 0.5f})
+                        for (float dv : {-0.5f, 0.5f})
+                            hiddenCorners += !seen(figure::FrameArea(girl, fr.centre + fr.u * (du * float(a.w)) + fr.v * (dv * float(a.h))).centre);
+                    const bool clear = figure::SkinDistance(girl, from) > 0 && seen(fr.centre) && hiddenCorners <= 2;
                     if (clear) {
                         tilts.push_back(tilt + tries[t].second);
                         break;

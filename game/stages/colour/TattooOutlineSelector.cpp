@@ -6,10 +6,12 @@
 #include "engine/core/Log.h"
 #include "engine/routine/Wait.h"
 #include "engine/scene3d/SceneTweens.h"
+#include "engine/scene3d/Sprite.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/EventBus.h"
+#include "game/stages/tattoo/TattooPatchFit.h"
 
 void TattooOutlineSelector::Awake() {
     if (engine::Transform* b = _tattooAreaBorders.get()) _areaBordersSprite = b->gameObject()->GetComponent<engine::SpriteRenderer>();
@@ -37,6 +39,20 @@ void TattooOutlineSelector::ForgetOutline() {
     _currentTattooOutlineSprite.reset();
     _childTattooOutlines = {};
     _outlineAsyncLoadOperation.Release();
+    _outlineFit = 1.0f;
+}
+
+void TattooOutlineSelector::FitOutline() {
+    engine::GameObject* outline = _currentTattooOutline.get();
+    engine::GameObject* parent = _tattooOutlineParent.get();
+    if (!outline || !parent) return;
+    const auto patch = TattooPatchFit::PatchUnder(parent->transform());
+    auto* renderer = outline->GetComponentInChildren<engine::SpriteRenderer>(true);
+    const engine::Sprite* sprite = renderer ? renderer->sprite.get() : nullptr;
+    if (!patch || !sprite || !(sprite->pixelsPerUnit() > 0)) return;
+    const float scale = TattooPatchFit::Scale(sprite->size() * (1.0f / sprite->pixelsPerUnit()), *patch);
+    outline->transform()->SetLocalScale(outline->transform()->localScale() * (scale / _outlineFit));
+    _outlineFit = scale;
 }
 
 void TattooOutlineSelector::EnableTattooAreaBorders(bool enable) {
@@ -114,10 +130,12 @@ engine::Routine TattooOutlineSelector::LoadOutline(std::string key) {
         for (size_t i = 0; i < 2 && i < outline->transform()->childCount(); ++i)
             _childTattooOutlines[i] = outline->transform()->GetChild(i)->gameObject()->GetComponent<engine::SpriteRenderer>();
     }
+    FitOutline();
     engine::Log::Info("Tattoo outline loaded: {}", key);
 }
 
 void TattooOutlineSelector::EnableTattooOutline() {
+    FitOutline();  // the work model may have come after the outline
     // Without a loaded outline there is nothing to show; the stencil step goes on.
     if (engine::SpriteRenderer* s = _currentTattooOutlineSprite.get()) {
         engine::SceneTweens::SpriteFade(s, 1.0f, 1.0f);

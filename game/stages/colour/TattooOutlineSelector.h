@@ -41,6 +41,8 @@ public:
 private:
     engine::Routine LoadOutline(std::string key);
     void ForgetOutline();
+    // Lays the outline at the size the tattoo takes on the work model's patch.
+    void FitOutline();
 
     engine::Ref<engine::SpriteRenderer> _areaBordersSprite;
     engine::AssetHandle<engine::GameObject> _outlineAsyncLoadOperation;
@@ -49,4 +51,5 @@ private:
     std::array<engine::Ref<engine::SpriteRenderer>, 2> _childTattooOutlines;
     engine::Tween _tween;
     int _request = 0;
+    float _outlineFit = 1.0f;  // the scale the current outline is laid at
 };

@@ -14,8 +14,8 @@
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 #include "game/library/foundation/LocaleText.h"
+#include "game/screens/ScrollTooltip.h"
 #include "game/stages/ink/InkBarLayout.h"
-#include "game/stages/ink/InkBarScrollHint.h"
 #include "game/stages/ink/InkBarScrollSwitch.h"
 #include "game/stages/ink/InkBottleArt.h"
 
@@ -140,7 +140,7 @@ InkBarObjects InstallInkSelectionBar(GameObject& canvas) {
         ui::RectTransform* chevron = ui::RectTransform::Create(r ? "Right" : "Left", hint->gameObject(), {r ? 1.0f : 0.0f, 0.5f}, {r ? -34.0f : 34.0f, 0}, {24, 36});
         Art(chevron, InkBottleArt::Chevron(r), false)->SetColor(Color(1, 0.86f, 0.4f, 1));
     }
-    hint->gameObject()->AddComponent<InkBarScrollHint>();
+    hint->gameObject()->AddComponent<ScrollTooltip>();
     hint->gameObject()->SetActive(false);
 
     auto* bar = barRect->gameObject()->AddComponent<InkSelectionBar>();

@@ -79,6 +79,7 @@ SketchStageObjects InstallSketchStage(GameObject& stageObject, GameObject* workP
     container->AddComponent<engine::Animator>()->SetController(StencilController());
     auto* stencil = container->AddComponent<SketchStencil>();
     stencil->_sheet = sprite;
+    if (workPlace) stencil->_workPlace = workPlace->transform();
     container->SetActive(false);
 
     GameObject* hand = GameObject::Create("Hand", &stageObject);

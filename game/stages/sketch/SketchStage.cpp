@@ -85,6 +85,7 @@ engine::Routine SketchStage::StartApplyingSketch() {
     if (engine::GameObject* c = _sketchContainer.get()) {
         c->SetActive(true);
         auto* stencil = c->GetComponent<SketchStencil>();
+        if (stencil) stencil->Refit();
         engine::Log::Info("Stencil shown on the skin ({})", stencil && !stencil->design().empty() ? stencil->design() : "no picture");
     }
     if (engine::Animator* a = _sketchContainerAnimator.get()) a->SetTrigger(_toSkin);

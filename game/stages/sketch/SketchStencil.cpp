@@ -1,9 +1,12 @@
 #include "game/stages/sketch/SketchStencil.h"
 
+#include <algorithm>
+
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/scene3d/Sprite.h"
 #include "game/content/ContentKeys.h"
+#include "game/stages/tattoo/TattooPatchFit.h"
 
 void SketchStencil::Load(int pack, int tattoo) {
     if (engine::SpriteRenderer* sheet = _sheet.get()) sheet->sprite = nullptr;
@@ -66,9 +69,24 @@ void SketchStencil::PictureLoaded(const std::string& which, float worldWidth, co
         Fail("the stencil picture '" + key + "' of " + which + " could not be read");
         return;
     }
+    _designWidth = worldWidth;
     auto sprite = std::make_shared<engine::Sprite>(tex, engine::Rect(0, 0, float(tex->width()), float(tex->height())),
                                                    engine::Vector2(0.5f, 0.5f), float(tex->width()) / worldWidth, key);
     if (engine::SpriteRenderer* sheet = _sheet.get()) sheet->sprite = sprite;
     _loading = false;
+    Refit();
     engine::Log::Info("Stencil picture ready ({})", _design);
+}
+
+void SketchStencil::Refit() {
+    engine::SpriteRenderer* sheet = _sheet.get();
+    const engine::Sprite* old = sheet ? sheet->sprite.get() : nullptr;
+    if (!old || !(_designWidth > 0) || !old->texture()) return;
+    const auto patch = TattooPatchFit::PatchUnder(_workPlace.get());
+    if (!patch) return;
+    const float aspect = old->rect().height / std::max(1.0f, old->rect().width);
+    const float width = _designWidth * TattooPatchFit::Scale({_designWidth, _designWidth * aspect}, *patch);
+    const float ppu = old->rect().width / width;
+    if (ppu == old->pixelsPerUnit()) return;
+    sheet->sprite = std::make_shared<engine::Sprite>(old->texture(), old->rect(), old->pivot(), ppu, old->name());
 }

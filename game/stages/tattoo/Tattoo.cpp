@@ -101,7 +101,7 @@ void Tattoo::InvokePathChangesTattooMachine() {
     EventBus::OnTimerForRotateTattooMachineEnabled.Raise(TimerForRotateTattooMachineDirection::Up);
 }
 
-void Tattoo::ChangeTattooMachineToolSize(float radius) { EventBus::OnPaintSphereRadiusChanged.Raise(radius); }
+void Tattoo::ChangeTattooMachineToolSize(float radius) { EventBus::OnPaintSphereRadiusChanged.Raise(radius * _fit); }
 
 void Tattoo::ChangeTattooColorLayer() {
     if (_isDoubleTattoo) {

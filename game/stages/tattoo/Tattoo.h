@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Vector2.h"
 #include "engine/paint/ChangeCounter.h"
 #include "engine/paint/PaintMask.h"
 #include "engine/spline/SplinePath.h"
@@ -16,7 +17,8 @@ public:
     Tattoo() = default;
     Tattoo(const Tattoo& o)
         : engine::Component(o), _isDoubleTattoo(o._isDoubleTattoo), _outlineMask(o._outlineMask),
-          _changeCounter(o._changeCounter), _paths(o._paths), _lineRadius(o._lineRadius) {}
+          _changeCounter(o._changeCounter), _paths(o._paths), _lineRadius(o._lineRadius),
+          _designExtent(o._designExtent), _fit(o._fit) {}
 
     // Trigger names on the contour paths (group "contour").
     static constexpr const char* TRIGGER_GROUP = "contour";
@@ -53,6 +55,10 @@ public:
     engine::Ref<engine::ChangeCounter> _changeCounter;
     std::vector<engine::Ref<engine::SplinePath>> _paths;
     float _lineRadius = 0.002f;  // the contour brush's radius at the start (world units)
+    engine::Vector2 _designExtent;  // the design's world width and height at full size
+    // The scale the tattoo is laid at on its patch (see TattooPatchFit); the contour's radius
+    // triggers give full-size widths and are scaled by it.
+    float _fit = 1.0f;
 
 private:
     engine::Routine CompleteLayer();

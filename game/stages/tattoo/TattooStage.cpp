@@ -7,6 +7,7 @@
 #include "game/core/EventBus.h"
 #include "game/stages/tattoo/Tattoo.h"
 #include "game/stages/tattoo/TattooMachine.h"
+#include "game/stages/tattoo/TattooPatchFit.h"
 
 std::string TattooStage::TattooKey(int pack, int tattoo) {
     return std::string(RESOURCE_PATH) + std::to_string(pack) + "_Pack/" + std::to_string(pack) + "_" +
@@ -58,6 +59,21 @@ engine::Routine TattooStage::LoadTattooPrefab() {
     engine::Log::Info("Tattoo template '{}' loaded", _tattooKey);
 }
 
+void TattooStage::FitToPatch(engine::GameObject& tattoo) {
+    auto* t = tattoo.GetComponent<Tattoo>();
+    if (!t) return;
+    const auto patch = TattooPatchFit::PatchUnder(_tattooParent.get());
+    if (!patch) {
+        engine::Log::Warning("TattooStage: no work model under the tattoo; '{}' is laid at its design size", _tattooKey);
+        return;
+    }
+    const float scale = TattooPatchFit::Scale(t->_designExtent, *patch);
+    TattooPatchFit::Apply(tattoo, scale);
+    if (scale < 1.0f)
+        engine::Log::Info("Tattoo '{}' laid at {:.2f} of its size to fit the area ({:.3f} x {:.3f})", _tattooKey, scale,
+                          patch->x, patch->y);
+}
+
 void TattooStage::InitColorPalette() {
     if (initColorPalette) initColorPalette();
     else engine::Log::Warning("TattooStage: no ink bar to fill");
@@ -82,7 +98,10 @@ engine::Routine TattooStage::StartStageCoroutine() {
         co_return;
     }
     engine::GameObject* tattoo = _currentTattoo.get();
-    if (tattoo) tattoo->SetActive(true);
+    if (tattoo) {
+        FitToPatch(*tattoo);
+        tattoo->SetActive(true);
+    }
     if (Tattoo* t = tattoo ? tattoo->GetComponent<Tattoo>() : nullptr) {
         if (TattooMachine* m = _tattooMachine.get())
             if (m->_toolPaintSphere) m->_toolPaintSphere->SetRadius(t->_lineRadius);

@@ -60,6 +60,8 @@ private:
     engine::Routine StartPaintStep();
     engine::Routine FinishPaintStepRoutine();
     void Forget();
+    // Shrinks the tattoo to the work model's patch when the design is larger than it.
+    void FitToPatch(engine::GameObject& tattoo);
 
     engine::AssetHandle<engine::GameObject> _tattooAsyncLoadOperation;
     engine::RoutineHandle _loadRoutine;

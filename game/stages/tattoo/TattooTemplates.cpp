@@ -67,6 +67,7 @@ void TattooTemplates::Build(GameObject& root, const DesignData& design, const fs
     ContentTemplates::BuildTattoo(root, design, contentDir);
     auto* tattoo = root.AddComponent<Tattoo>();
     tattoo->_isDoubleTattoo = design.isDouble;
+    tattoo->_designExtent = {design.worldSize, design.worldSize * float(design.height) / float(std::max(1, design.width))};
     const float k = design.width > 0 ? design.worldSize / float(design.width) : 0.0f;
     if (design.lineWidth > 0 && k > 0) tattoo->_lineRadius = design.lineWidth * 0.5f * k;
 
@@ -96,7 +97,7 @@ void TattooTemplates::Build(GameObject& root, const DesignData& design, const fs
         auto* mask = region->AddComponent<engine::PaintMask>();
         mask->SetTexture(layers);
         mask->projected = true;
-        mask->worldSize = {design.worldSize, design.worldSize * float(design.height) / float(std::max(1, design.width))};
+        mask->worldSize = tattoo->_designExtent;
         GameObject* counterObject = GameObject::Create("PaintingCounter", root.transform());
         auto* counter = counterObject->AddComponent<engine::ChangeCounter>();
         counter->SetRegionMask(mask);

@@ -6,7 +6,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/platform/DeviceInfo.h"
 #include "engine/platform/ShareSheet.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/routine/Wait.h"
@@ -43,9 +45,15 @@ TEST(EngineContext, EveryRunStartsFromFreshState) {
     ASSERT_FALSE(captured.expired());
     ASSERT_EQ(RoutineRunner::Count(), 1u);
     ASSERT_TRUE(Input::GetMouseButton(0));
+    DeviceFacts handheld;
+    handheld.handheld = true;
+    DeviceInfo::Set(handheld);
+    Screen::SetDpi(300);
 
     const float before = value;
     h.Restart();
+    EXPECT_FALSE(DeviceInfo::facts().handheld) << "what a platform file told one run is not the next run's device";
+    EXPECT_EQ(Screen::dpi(), 96.0f);
     EXPECT_EQ(RoutineRunner::Count(), 0u);
     EXPECT_TRUE(captured.expired()) << "the routine's frame is freed with its run";
     EXPECT_EQ(Tweens::ActiveCount(), 0u);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -72,8 +74,11 @@ TEST(WorldMatrix, KeptMatricesFollowEveryChange) {
         EXPECT_NEAR(position.x, at.x, 1e-5f);
         EXPECT_NEAR(position.y, at.y, 1e-5f);
         EXPECT_NEAR(position.z, at.z, 1e-5f);
-        if (now.m != old.m) EXPECT_NE(leaf->worldStamp(), before);
-        else if (change.what == std::string("nothing")) EXPECT_EQ(leaf->worldStamp(), before);
+        if (now.m != old.m) {
+            EXPECT_NE(leaf->worldStamp(), before);
+        } else if (change.what == std::string("nothing")) {
+            EXPECT_EQ(leaf->worldStamp(), before);
+        }
         const bool middleIsRoot = !c.middle->parent();
         Object::DestroyImmediate(c.top);
         Object::DestroyImmediate(c.elsewhere);
@@ -89,4 +94,75 @@ TEST(WorldMatrix, ACopyTakesItsOwnPlace) {
     GameObject* copy = GameObject::Instantiate(c.leaf, c.elsewhere->transform());
     EXPECT_EQ(copy->transform()->localToWorldMatrix().m, Composed(copy->transform()).m);
     EXPECT_NE(copy->transform()->localToWorldMatrix().m, c.leaf->transform()->localToWorldMatrix().m);
+}
+
+namespace {
+
+// A transform kind of its own, to replace a transform in the middle of a chain.
+class OtherTransform : public Transform {
+public:
+    std::unique_ptr<Transform> Clone() const override { return std::make_unique<OtherTransform>(*this); }
+};
+class Marker : public Component {};
+
+}  // namespace
+
+// World stamps are kept per transform and marked from above; a sequence of changes with queries
+// of only some of the chain in between must still leave every kept matrix right.
+TEST(WorldMatrix, KeptStampsFollowChangesBetweenPartialQueries) {
+    engine::testing::Harness h;
+    using Step = std::function<void(Chain&)>;
+    auto readMiddle = [](Chain& c) { (void)c.middle->transform()->localToWorldMatrix(); };
+    auto readLeaf = [](Chain& c) { (void)c.leaf->transform()->worldToLocalMatrix(); };
+    auto readTop = [](Chain& c) { (void)c.top->transform()->position(); };
+    auto moveTop = [](Chain& c) { c.top->transform()->Translate({0.5f, 0, 0}); };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"grandparent moved twice, the parent read in between", {moveTop, readMiddle, moveTop}},
+        {"grandparent moved, read, moved again", {moveTop, readTop, moveTop, readLeaf, moveTop}},
+        {"parent moved under another root, which then moves",
+         {[](Chain& c) { c.middle->SetParent(c.elsewhere, false); }, readLeaf,
+          [](Chain& c) { c.elsewhere->transform()->SetLocalPosition({0, 9, 0}); }}},
+        {"old parent moves after the leaf left it",
+         {[](Chain& c) { c.leaf->SetParent(c.elsewhere, false); }, readLeaf, moveTop, readMiddle}},
+        {"parent's transform replaced, then moved",
+         {[](Chain& c) { c.middle->ReplaceTransform<OtherTransform>(); }, readLeaf,
+          [](Chain& c) { c.middle->transform()->SetLocalScale({4, 1, 1}); }}},
+        {"parent deactivated, moved and activated",
+         {[](Chain& c) { c.middle->SetActive(false); }, readLeaf,
+          [](Chain& c) { c.middle->transform()->SetLocalPosition({0, 0, -2}); }, readLeaf,
+          [](Chain& c) { c.middle->SetActive(true); }}},
+        {"a component added to the parent and disabled, the grandparent moved",
+         {[](Chain& c) { c.middle->AddComponent<Marker>(); }, readLeaf, moveTop,
+          [](Chain& c) { c.middle->GetComponent<Marker>()->SetEnabled(false); }}},
+        {"leaf re-parented back where it was",
+         {[](Chain& c) { c.leaf->SetParent(c.elsewhere, false); }, readLeaf,
+          [](Chain& c) { c.leaf->SetParent(c.middle, false); }}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        Chain c;
+        for (GameObject* g : {c.top, c.middle, c.leaf, c.elsewhere}) (void)g->transform()->worldToLocalMatrix();
+        std::vector<uint64_t> stamps;
+        for (const auto& step : test.steps) {
+            stamps.push_back(c.leaf->transform()->worldStamp());
+            step(c);
+        }
+        for (GameObject* g : {c.top, c.middle, c.leaf, c.elsewhere}) {
+            SCOPED_TRACE(g->name());
+            const Matrix4x4 now = Composed(g->transform());
+            EXPECT_EQ(g->transform()->localToWorldMatrix().m, now.m);
+            EXPECT_EQ(g->transform()->worldToLocalMatrix().m, now.inverse().m);
+        }
+        // Each case moves the leaf's world placement at some step: its stamp has grown.
+        EXPECT_LT(stamps.front(), c.leaf->transform()->worldStamp());
+        const bool middleIsRoot = !c.middle->parent(), leafIsRoot = !c.leaf->parent();
+        Object::DestroyImmediate(c.top);
+        Object::DestroyImmediate(c.elsewhere);
+        if (middleIsRoot) Object::DestroyImmediate(c.middle);
+        if (leafIsRoot) Object::DestroyImmediate(c.leaf);
+    }
 }

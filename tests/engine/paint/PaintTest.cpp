@@ -242,11 +242,13 @@ TEST_F(PaintFixture, AMaskAtRestGatesAsAMovingOneDoes) {
     };
     PaintableTexture* resting = make("Resting", 64);
     PaintableTexture* reference = make("Reference", 64);
-    PaintableTexture* other = make("Other", 32);
+    PaintableTexture* other = make("Other", 48);  // reached by every dab, so the twin never rests
     PaintMask* gates[1] = {mask};
     PaintMask* twinGates[1] = {twin};
+    // Each stroke starts inside the mask, where a mask kept from before the change would be read.
     auto stroke = [&] {
-        for (int i = 0; i < 12; ++i) {
+        for (int k = 0; k < 12; ++k) {
+            const int i = (k + 6) % 12;
             PaintDab dab;
             dab.x = 14.0f + 3.0f * i;
             dab.y = 20.0f + 2.0f * i;
@@ -268,15 +270,49 @@ TEST_F(PaintFixture, AMaskAtRestGatesAsAMovingOneDoes) {
                  for (int x = 8; x < 16; ++x) shape->SetPixel(x, y, Color::white());
          }},
         {"inverted", [&] { mask->invert = twin->invert = true; }},
-        {"other channel", [&] { mask->channel = twin->channel = PaintMask::Channel::Red; }},
+        {"other channel, not inverted", [&] {
+             mask->channel = twin->channel = PaintMask::Channel::Red;
+             mask->invert = twin->invert = false;
+         }},
+        {"back to alpha, masks moved", [&] {
+             for (PaintMask* m : {mask, twin}) {
+                 m->invert = false;
+                 m->channel = PaintMask::Channel::Alpha;
+                 m->transform()->SetPosition({-0.05f, 0, 0.04f});
+             }
+         }},
+        {"masks resized", [&] { mask->worldSize = twin->worldSize = {0.3f, 0.45f}; }},
+        {"skins moved", [&] {
+             for (PaintableTexture* p : {resting, reference}) p->transform()->SetPosition({0.06f, 0, 0.01f});
+         }},
+        {"skins' planes resized", [&] {
+             for (PaintableTexture* p : {resting, reference}) p->surface()->SetPlane({1.2f, 0.9f});
+         }},
+        {"another picture", [&] {
+             auto swapped = Texture2D::Create(20, 28, Color::clear());
+             for (int y = 0; y < 28; ++y)
+                 for (int x = 0; x < 20; ++x) swapped->SetPixel(x, y, Color(1, 1, 1, (x + y) % 3 ? 1.0f : 0.0f));
+             mask->SetTexture(swapped);
+             twin->SetTexture(swapped);
+         }},
+        {"no longer projected", [&] {
+             for (PaintMask* m : {mask, twin}) {
+                 m->projected = false;
+                 m->uvRect = {0.1f, 0.2f, 0.5f, 0.6f};
+             }
+         }},
+        {"covering another part", [&] { mask->uvRect = twin->uvRect = {0.3f, 0.1f, 0.6f, 0.5f}; }},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
         step.change();
+        // From clean skins, so that paint laid by the earlier steps cannot hide a difference.
+        resting->Clear();
+        reference->Clear();
         stroke();
         EXPECT_EQ(resting->texture()->image().pixels, reference->texture()->image().pixels);
+        EXPECT_TRUE(resting->texture()->image().pixels != resting->initialImage().pixels) << "nothing painted";
     }
-    EXPECT_NE(resting->texture()->image().pixels, resting->initialImage().pixels);
 }
 
 TEST_F(PaintFixture, AFastStrokeStaysContinuous) {

@@ -196,3 +196,65 @@ TEST(MeshPass, ASkinnedShapeIsDrawnWhereItsBonesAreNow) {
     EXPECT_FALSE(Reddish(gl.At(0.5f, 0.5f))) << "the shape left the middle with its bone";
     EXPECT_TRUE(Reddish(gl.At(0.9f, 0.5f))) << "and is drawn to the right";
 }
+
+// The copies of meshes are kept by content: an equal mesh made afresh (a new scene) takes over
+// the buffers of a dead one without an upload, equal geometry is checked for closure once, and
+// anything that differs is sent and checked again.
+TEST(MeshCopies, AnEqualMeshTakesOverADeadOnesBuffersAndADifferentOneIsSentAgain) {
+    engine::testing::Harness h;
+    Offscreen gl;
+    if (!gl.device) GTEST_SKIP() << "no GL surface on this machine";
+    GpuMeshes copies;
+    auto first = Mesh::Box({1, 2, 3});
+    const GpuMeshes::Buffers* b = copies.Get(*first, first);
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(b->closed);
+    EXPECT_EQ(b->boundsMax, Vector3(0.5f, 1, 1.5f));
+    EXPECT_EQ(copies.Get(*first, first), b) << "an unchanged mesh is not sent again";
+    EXPECT_EQ(copies.uploads(), 1u);
+    first.reset();
+    copies.Collect();
+    ASSERT_EQ(copies.kept(), 1u);
+
+    auto otherUv = [] {
+        auto m = Mesh::Box({1, 2, 3});
+        for (auto& uv : m->uv) uv = uv * 0.5f;
+        return m;
+    };
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<Mesh>()> make;
+        size_t uploads, checks, reuses;  // added by drawing it
+        Vector3 boundsMax;
+    } cases[] = {
+        {"equal box", [] { return Mesh::Box({1, 2, 3}); }, 0, 0, 1, {0.5f, 1, 1.5f}},
+        {"larger box", [] { return Mesh::Box({2, 2, 3}); }, 1, 1, 0, {1, 1, 1.5f}},
+        {"equal shape, other uv", otherUv, 1, 0, 0, {0.5f, 1, 1.5f}},
+    };
+    for (const Case& c : cases) {
+        const size_t uploads = copies.uploads(), checks = copies.surfaceChecks(), reuses = copies.reuses();
+        auto mesh = c.make();
+        const GpuMeshes::Buffers* got = copies.Get(*mesh, mesh);
+        ASSERT_NE(got, nullptr) << c.name;
+        EXPECT_EQ(copies.uploads() - uploads, c.uploads) << c.name;
+        EXPECT_EQ(copies.surfaceChecks() - checks, c.checks) << c.name;
+        EXPECT_EQ(copies.reuses() - reuses, c.reuses) << c.name;
+        EXPECT_EQ(got->boundsMax, c.boundsMax) << c.name;
+        EXPECT_TRUE(got->closed) << c.name;
+        EXPECT_EQ(got->indexCount, 36) << c.name;
+        mesh.reset();
+        copies.Collect();
+    }
+    // A mesh changed in place is sent again with its new bounds.
+    auto moving = Mesh::Box();
+    copies.Get(*moving, moving);
+    for (auto& v : moving->vertices) v = v * 4.0f;
+    moving->MarkChanged();
+    const size_t uploads = copies.uploads();
+    EXPECT_EQ(copies.Get(*moving, moving)->boundsMax, Vector3(2, 2, 2));
+    EXPECT_EQ(copies.uploads(), uploads + 1);
+    // Copies no mesh takes over are freed after a few collections.
+    moving.reset();
+    for (int i = 0; i <= GpuMeshes::kKeepCollections + 1; ++i) copies.Collect();
+    EXPECT_EQ(copies.kept(), 0u);
+}

@@ -198,3 +198,22 @@ TEST(SplineBezier, CubicSegmentsPassThroughAnchors) {
     EXPECT_GT(path->length(), 2.0f);
     EXPECT_EQ(h.LogCount("Bezier path"), 0u);
 }
+
+// A lap notice that removes the path (the level tearing the contour down) ends the step: the
+// rest of a long step must not walk the freed path.
+TEST_F(PathFixture, ALapNoticeThatRemovesThePathEndsTheStep) {
+    path->SetPoints({{0, 0, 0}, {4, 0, 0}, {4, 0, 4}, {0, 0, 4}});
+    path->SetClosed(true);
+    Add("corner", 0.5f);
+    follower->SetWrap(SplineFollower::Wrap::Loop);
+    follower->onEndReached = [this] {
+        ++ends;
+        Object::DestroyImmediate(path->gameObject());
+    };
+    follower->Move(path->length() * 2.5f);  // two and a half laps asked for
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(fired, (std::vector<std::string>{"corner"}));
+    EXPECT_EQ(follower->spline(), nullptr);
+    follower->Move(1.0f);  // with no path the follower stays put
+    EXPECT_EQ(ends, 1);
+}

@@ -33,6 +33,14 @@ public:
     void OnEndDrag(PointerEventData& e) override { Note("end", e); }
 };
 
+// Takes presses and releases only, as a screen-wide drag area does.
+class PressArea : public Component, public IPointerDownHandler, public IPointerUpHandler {
+public:
+    std::vector<std::string>* log = nullptr;
+    void OnPointerDown(PointerEventData&) override { log->push_back(gameObject()->name() + ":down"); }
+    void OnPointerUp(PointerEventData&) override { log->push_back(gameObject()->name() + ":up"); }
+};
+
 struct Pointer : ::testing::Test {
     uitest::UiScene s;
     std::vector<std::string> log;
@@ -172,6 +180,27 @@ TEST_F(Pointer, DragsReportPressCurrentPositionAndDelta) {
     // The press and release were on the same widget, which is also the dragged one: a click.
     EXPECT_EQ(log, (std::vector<std::string>{"area:down", "area:begin", "area:drag", "area:drag", "area:up",
                                              "area:click", "area:end", "area:exit"}));
+}
+
+// A finger held on an area that takes no drag slides over other widgets: only the pressed area
+// hears of it, the widgets slid over neither come nor go, and the release still reaches the area.
+TEST_F(Pointer, AFingerHeldOnAPressAreaIsHeardOnlyByTheArea) {
+    s.Widget("area", {500, 500}, {1000, 1000})->gameObject()->AddComponent<PressArea>()->log = &log;
+    Make("button", {800, 500}, {100, 100});  // drawn over the area
+    int clicks = 0;
+    s.Widget("ok", {200, 500}, {100, 100})->gameObject()->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+    s.h.Press({400, 500});
+    s.h.Step();
+    for (Vector2 p : {Vector2{800, 500}, Vector2{600, 500}, Vector2{200, 500}}) {
+        s.h.Move(p);
+        s.h.Step();
+    }
+    s.h.Release({200, 500});
+    s.h.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"area:down", "area:up"}));
+    EXPECT_EQ(clicks, 0) << "a release over a button the press did not start on is no tap";
+    s.h.Tap({200, 500});
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(Pointer, ADragTakenByAParentCancelsTheChildsClick) {

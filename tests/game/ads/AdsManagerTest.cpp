@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <optional>
+
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -11,6 +14,7 @@
 #include "game/ads/AdsInvoker.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/AppLovinComp.h"
+#include "game/ads/MAXCustomSettings.h"
 #include "game/core/EventBus.h"
 
 namespace {
@@ -262,3 +266,29 @@ TEST(AdsTerms, AcceptedTermsOrNoCanvasDoNotHoldTheStartBack) {
 }
 
 }  // namespace
+
+// The cooldown comes from a file the player's data folder may override: only a whole number of
+// seconds within a day is taken, anything else keeps what was configured before.
+TEST(AdsSettings, TheCooldownIsTakenOnlyWhenItIsAWholeNumberOfSecondsWithinADay) {
+    engine::testing::Harness h;
+    struct Case {
+        const char* value;
+        std::optional<int> expected;
+    };
+    const Case cases[] = {
+        {"0", 0},         {"45", 45},        {"86400", 86400},         {"86401", 7},
+        {"-1", 7},        {"30.5", 7},       {"\"30\"", 7},            {"4294967326", 7},
+        {"1e12", 7},      {"18446744073709551615", 7},
+    };
+    const auto file = h.dataDir() / "ads_config.json";
+    for (const auto& c : cases) {
+        {
+            std::ofstream f(file, std::ios::trunc);
+            f << "{\"CooldownBetweenInterstitials\": " << c.value << "}";
+        }
+        MAXCustomSettings s;
+        s.CooldownBetweenInterstitials = 7;
+        EXPECT_TRUE(MAXCustomSettings::ReadFile(file, s)) << c.value;
+        EXPECT_EQ(s.CooldownBetweenInterstitials, c.expected) << c.value;
+    }
+}

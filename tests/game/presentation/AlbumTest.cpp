@@ -7,6 +7,10 @@
 
 #include "engine/platform/ShareSheet.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/presentation/AlbumPhotoLoader.h"
 #include "game/presentation/PhotoFiles.h"
 #include "PresentationTestSupport.h"
 
@@ -147,6 +151,47 @@ TEST_F(AlbumScene, AnEmptyAlbumSaysSoAndClosingItBringsTheStartScreenBack) {
     // It opens again from the start screen.
     OpenAlbum();
     EXPECT_TRUE(s.objects.album->isShown());
+}
+
+}  // namespace
+
+namespace {
+
+int ReadCount(const AlbumPhotoLoader& loader) {
+    int n = 0;
+    for (const auto& t : loader.thumbnails()) n += t->photoRead() ? 1 : 0;
+    return n;
+}
+
+// Opening the album reads only the photos of the rows in view (and the next one); the others are
+// read as a scroll brings them in, and a thumbnail opened large shows its photo.
+TEST_F(AlbumScene, OnlyThePhotosInViewAreReadAndAScrollReadsTheRest) {
+    for (int n = 1; n <= 24; ++n) WritePhoto(h.dataDir(), n);
+    s.Install();
+    const AlbumPhotoLoader& loader = *s.objects.albumLoader;
+    ASSERT_EQ(loader.thumbnails().size(), 24u);
+    EXPECT_EQ(ReadCount(loader), 0) << "nothing is read before the album opens";
+    OpenAlbum();
+    const int first = ReadCount(loader);
+    EXPECT_GE(first, 9) << "the rows the page shows";
+    EXPECT_LT(first, 24);
+    EXPECT_TRUE(loader.thumbnails()[0]->_photo->sprite);
+    EXPECT_FALSE(loader.thumbnails()[23]->_photo->sprite);
+
+    // The finger drags the page up until the last row is in view.
+    engine::GameObject* viewport = engine::GameObject::Find("AlbumViewport");
+    const engine::Vector2 centre = engine::ui::EventSystem::ScreenPoint(viewport->GetComponent<engine::ui::RectTransform>());
+    for (int i = 0; i < 4; ++i) {
+        h.Drag(centre + engine::Vector2{0, -500}, centre + engine::Vector2{0, 500}, 0.3);
+        h.RunSeconds(0.3);
+    }
+    EXPECT_EQ(ReadCount(loader), 24);
+    ASSERT_TRUE(s.Tap("AlbumPhoto_24"));
+    h.RunSeconds(0.6);
+    EXPECT_EQ(s.objects.albumPopup->photoNumber(), 24);
+    auto* large = engine::GameObject::Find("AlbumPhotoLarge")->GetComponent<engine::ui::Image>();
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(large->sprite, loader.thumbnails()[23]->_photo->sprite);
 }
 
 }  // namespace

@@ -204,3 +204,25 @@ TEST(PhotoPresentationBadInput, WithoutAPhotoTheLevelStillEndsAndPays) {
 }
 
 }  // namespace
+
+namespace {
+
+// The share button stands beside the print, clear of the photo and inside the panel, and a tap
+// at its centre reaches it.
+TEST(PhotoPresentation, TheShareButtonStandsClearOfThePhotoAndTakesATap) {
+    engine::testing::Harness h;
+    Grade(0);
+    EndScene s(h);
+    s.Install();
+    ASSERT_TRUE(s.ReachMoneyButtons());
+    PhotoPresentationPanel& p = *s.objects.presentation;
+    const engine::Rect share = p._shareButtonRect->screenRect();
+    const engine::Rect photo = p._photo->gameObject()->GetComponent<engine::ui::RectTransform>()->screenRect();
+    const engine::Rect panel = p._panel->screenRect();
+    EXPECT_FALSE(share.Overlaps(photo)) << "share " << share.x << "," << share.y << " photo " << photo.x << "," << photo.y;
+    EXPECT_TRUE(share.xMin() >= panel.xMin() && share.xMax() <= panel.xMax() && share.yMin() >= panel.yMin() &&
+                share.yMax() <= panel.yMax());
+    EXPECT_TRUE(s.Tap("PresentationShareButton"));
+}
+
+}  // namespace

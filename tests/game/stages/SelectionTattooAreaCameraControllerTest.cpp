@@ -6,6 +6,8 @@
 #include "engine/assets/Assets.h"
 #include "engine/scene3d/Animator.h"
 #include "engine/testing/Harness.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "game/content/ContentKeys.h"
 #include "game/core/EventBus.h"
 #include "StagesTestSupport.h"
@@ -201,6 +203,25 @@ TEST_F(AreaSelectionTest, TheStageEntryBringsTheRoomCamerasAndHandsInOrder) {
     EXPECT_TRUE(hands->activeSelf());
     h.RunSeconds(2.05);
     EXPECT_FALSE(hands->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// The confirm button is hidden (and takes no finger) until the browsing shows it, and takes a
+// real tap from the first frame it is drawn, while it still pops in.
+TEST_F(AreaSelectionTest, TheConfirmButtonTakesATapFromTheFrameItShows) {
+    s.AnnounceVisitor(1);
+    EventBus::OnSelectingTattooAreaStarted.Raise();
+    const engine::ui::RectTransform* confirm = s.controller()._letsTattooButtonRect.get();
+    h.Step();
+    engine::ui::EventSystem::Tap(confirm);
+    ASSERT_TRUE(h.RunUntil([&] { return AreaSelectionScene::scaleOf(s.controller()._letsTattooButtonRect) > 0; }, 3.0));
+    EXPECT_EQ(s.firstStageCount, 0) << "a tap before it showed took nothing";
+    EXPECT_TRUE(engine::ui::EventSystem::Tap(confirm));
+    h.RunSeconds(1.0);
+    EXPECT_EQ(s.firstStageCount, 1);
 }
 
 }  // namespace

@@ -54,7 +54,10 @@ TEST(ContourStep, TriggersAlongAPathRaiseTheirEventsInPathOrderAndTheLastPathEnd
         "OnTattooMachineHided", "OnNextStageLoaded"};
     EXPECT_EQ(Only(s.events, expected), expected);
     ASSERT_EQ(s.radii.size(), 1u);
-    EXPECT_NEAR(s.radii[0], 6 * 0.5f * 0.16f / 512, 1e-6);
+    // The width is the design's, at the size the tattoo is laid at on the patch.
+    const Tattoo* laid = s.stage().currentTattoo()->GetComponent<Tattoo>();
+    EXPECT_LT(laid->_fit, 1.0f) << "the 0.16 wide test design is larger than the patch less its margin";
+    EXPECT_NEAR(s.radii[0], 6 * 0.5f * 0.16f / 512 * laid->_fit, 1e-6);
     EXPECT_EQ(s.combat->mistakeCount(), 0);
     EXPECT_EQ(s.machine().pathsDrawn(), 2);
     EXPECT_TRUE(h.LogContains("Swipe window opened: Right"));
