@@ -17,6 +17,9 @@ void RecordingAudioBackend::Add(AudioEvent e, int voice, const Voice* v, float v
     r.volume = volume;
     r.time = Time::time();
     r.frame = Time::frameCount();
+    // Only the recent past is kept, so a long headless run's memory stays flat: past the limit
+    // the older half goes at once (cheap per record, unlike dropping one at a time).
+    if (_records.size() >= kRecordLimit) _records.erase(_records.begin(), _records.begin() + kRecordLimit / 2);
     _records.push_back(std::move(r));
 }
 

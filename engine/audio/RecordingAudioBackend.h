@@ -23,9 +23,11 @@ struct AudioRecord {
 };
 
 // Plays nothing and writes down everything: what started, when, at what volume, what was
-// stopped, paused or ended. The default backend for headless runs; tests read it.
+// stopped, paused or ended. The default backend for headless runs; tests read it. It keeps the
+// most recent records only (between kRecordLimit / 2 and kRecordLimit of them).
 class RecordingAudioBackend : public AudioBackend {
 public:
+    static constexpr size_t kRecordLimit = 8192;
     const char* name() const override { return "recording"; }
     int Play(const AudioPlayRequest& request) override;
     void Stop(int voice) override;

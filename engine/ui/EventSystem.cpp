@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
@@ -14,17 +15,17 @@ namespace engine::ui {
 
 namespace {
 
+// The finger's state goes with the engine context: every run starts with none pressed.
 struct State {
     bool pressed = false;
     Vector2 last;
     std::vector<Ref<GameObject>> hovered;  // the hit and its ancestors, deepest first
-    uint64_t generation = 0;
+    PointerEventData pointer;
+    float dragThreshold = EventSystem::kDefaultDragThreshold;
+    bool hooked = false;
 };
 
-State& S() {
-    static State s;
-    return s;
-}
+State& S() { return EngineContext::Current().Get<State>(); }
 
 template <class I>
 bool HasHandler(GameObject* g) {
@@ -80,7 +81,7 @@ void UpdateHover(GameObject* hit, PointerEventData& e) {
 
 void Press(Vector2 pos) {
     State& s = S();
-    PointerEventData& e = const_cast<PointerEventData&>(EventSystem::pointer());
+    PointerEventData& e = S().pointer;
     e = PointerEventData{};
     e.pressPosition = e.position = pos;
     s.last = pos;
@@ -108,7 +109,7 @@ GameObject* Follow(PointerEventData& e, Vector2 pos) {
 }
 
 void Move(Vector2 pos) {
-    PointerEventData& e = const_cast<PointerEventData&>(EventSystem::pointer());
+    PointerEventData& e = S().pointer;
     GameObject* pressed = e.pointerPress.get();
     if (!pressed || (!HasHandler<IPointerExitHandler>(pressed) && !HasHandler<IPointerEnterHandler>(pressed))) {
         // While the finger is held (a drag or a press on a screen-wide area), hover only matters
@@ -139,7 +140,7 @@ void Move(Vector2 pos) {
 }
 
 void Release(Vector2 pos) {
-    PointerEventData& e = const_cast<PointerEventData&>(EventSystem::pointer());
+    PointerEventData& e = S().pointer;
     GameObject* hit = Follow(e, pos);
     GameObject* press = e.pointerPress.get();
     if (press) Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
@@ -206,19 +207,14 @@ bool EventSystem::Tap(const RectTransform* widget) {
     return true;
 }
 
+float EventSystem::dragThreshold() { return S().dragThreshold; }
+void EventSystem::SetDragThreshold(float px) { S().dragThreshold = px > 0 ? px : 0; }
+const PointerEventData& EventSystem::pointer() { return S().pointer; }
+
 void EventSystem::EnsureHooked() {
-    if (!Engine::IsInitialized() || S().generation == Engine::generation()) return;
-    S() = State{};
-    S().generation = Engine::generation();
-    s_pointer = PointerEventData{};
-    s_dragThreshold = kDefaultDragThreshold;
+    if (!Engine::IsInitialized() || S().hooked) return;
+    S().hooked = true;
     Engine::AddHook(FramePhase::Input, [] { EventSystem::Process(); });
-    Engine::OnShutdown([] {
-        uint64_t gen = S().generation;
-        S() = State{};
-        S().generation = gen;
-        s_pointer = PointerEventData{};
-    });
 }
 
 void EventSystem::Process() {

@@ -29,18 +29,15 @@ public:
     // The centre of a widget in screen pixels, to drive the finger with.
     static Vector2 ScreenPoint(const RectTransform* widget);
 
-    static float dragThreshold() { return s_dragThreshold; }
+    static float dragThreshold();
     // Back to the default when the engine starts again.
-    static void SetDragThreshold(float px) { s_dragThreshold = px > 0 ? px : 0; }
-    static const PointerEventData& pointer() { return s_pointer; }
+    static void SetDragThreshold(float px);
+    static const PointerEventData& pointer();
 
     static void EnsureHooked();
     static void Process();
 
-private:
     static constexpr float kDefaultDragThreshold = 10;
-    static inline float s_dragThreshold = kDefaultDragThreshold;
-    static inline PointerEventData s_pointer;
 };
 
 }  // namespace engine::ui

@@ -4,6 +4,7 @@
 #include "engine/routine/Wait.h"
 #include "game/core/EventBus.h"
 #include "game/stages/sketch/SketchStencil.h"
+#include "game/stages/tattoo/TattooPatchFit.h"
 #include "game/stages/tattoo/TattooStage.h"
 
 using engine::Wait;
@@ -87,6 +88,7 @@ engine::Routine SketchStage::StartApplyingSketch() {
         auto* stencil = c->GetComponent<SketchStencil>();
         if (stencil) stencil->Refit();
         engine::Log::Info("Stencil shown on the skin ({})", stencil && !stencil->design().empty() ? stencil->design() : "no picture");
+        StartCoroutine(ShowWorkModelUnderStencil());
     }
     if (engine::Animator* a = _sketchContainerAnimator.get()) a->SetTrigger(_toSkin);
     EventBus::OnMoneyPanelOnStartCanvasHided.Raise();
@@ -134,4 +136,21 @@ engine::Routine SketchStage::FinishStage() {
     co_await Wait(1.0);
     engine::Log::Info("Sketch stage done: ad break at After_Removal_Stencil");
     EventBus::OnInterstitialAdShowed.Raise(AdsInvokerCallingPoint::After_Removal_Stencil);
+}
+
+engine::Routine SketchStage::ShowWorkModelUnderStencil() {
+    // The stencil is laid on the visitor's skin: the work model it lies on shows with it, and the
+    // tattoo stage later finds it already shown. The model loads from the same confirmation, so
+    // it may come a few frames after the stencil.
+    engine::Ref<engine::GameObject> container = _sketchContainer;
+    auto* stencil = container ? container.get()->GetComponent<SketchStencil>() : nullptr;
+    engine::Ref<engine::Transform> workPlace = stencil ? stencil->_workPlace : engine::Ref<engine::Transform>();
+    if (!workPlace) co_return;
+    co_await engine::WaitUntil([container, workPlace] {
+        return !container || !container.get()->activeSelf() || TattooPatchFit::PatchUnder(workPlace.get()).has_value();
+    });
+    if (!container || !container.get()->activeSelf()) co_return;
+    EventBus::OnSkinStateChanged.Raise(TattooAreaSelectorSkinType::Body, true);
+    if (auto* s = container.get()->GetComponent<SketchStencil>()) s->Refit();
+    engine::Log::Info("Stencil lies on the work model");
 }

@@ -36,6 +36,7 @@ private:
     engine::Routine StartApplyingSketch();
     engine::Routine RemoveSketchCoroutine();
     engine::Routine FinishStage();
+    engine::Routine ShowWorkModelUnderStencil();
 
     engine::Ref<engine::GameObject> _sketchContainer, _hand;
     engine::Ref<engine::Animator> _sketchContainerAnimator, _handAnimator;

@@ -159,3 +159,19 @@ TEST(AudioTweens, TheMusicFadesToAVolumeAndTheListenerToo) {
 }
 
 }  // namespace
+
+// A long headless run fades and plays sounds without end: the recorder keeps only the recent past,
+// newest last, and what is playing is still known.
+TEST_F(AudioFixture, TheRecorderKeepsOnlyTheRecentPastOfALongRun) {
+    sounds->clip = machine;
+    sounds->loop = true;
+    sounds->Play();
+    const size_t volumes = 3 * RecordingAudioBackend::kRecordLimit;
+    for (size_t i = 0; i < volumes; ++i) sounds->SetVolume((i % 2) ? 0.5f : 0.25f);
+    sounds->PlayOneShot(stars);
+    EXPECT_LE(rec().records().size(), RecordingAudioBackend::kRecordLimit);
+    EXPECT_GE(rec().records().size(), RecordingAudioBackend::kRecordLimit / 2);
+    ASSERT_FALSE(rec().records().empty());
+    EXPECT_EQ(rec().records().back().event, AudioEvent::OneShot);
+    EXPECT_TRUE(rec().IsPlaying("TattooMachine")) << "the voices in play are kept apart from the records";
+}

@@ -1,17 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/paint/PaintableTexture.h"
+#include "engine/scene3d/Sprite.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Canvas.h"
 #include "game/ads/AdsInvoker.h"
 #include "game/content/ContentLoaders.h"
+#include "game/content/ContentTemplates.h"
 #include "game/core/EventBus.h"
 #include "game/screens/ScreensInstall.h"
+#include "game/stages/TattooAreaSelector.h"
 #include "game/stages/sketch/SketchInstall.h"
+#include "game/stages/tattoo/TattooPatchFit.h"
 
 namespace {
 
@@ -37,7 +46,7 @@ struct SketchStageTest : ::testing::Test {
         GameObject* loader = GameObject::Create("StageLoader");
         stageObject = GameObject::Create("SketchStage", loader);
         stageObject->SetActive(false);
-        sketch = InstallSketchStage(*stageObject, nullptr, nullptr);
+        sketch = InstallSketchStage(*stageObject, WorkPlace(), nullptr);
         EventBus::OnTattooPackNumberGetted.SubscribeFunction(this, &Pack);
         EventBus::OnTattooNumberGetted.SubscribeFunction(this, &Tattoo);
         EventBus::OnSketchRemoved.SubscribeFunction(this, &Removed);
@@ -46,6 +55,8 @@ struct SketchStageTest : ::testing::Test {
         EventBus::OnTattooPacksBarShowed.SubscribeFunction(this, &Packs);
         EventBus::OnNextStageLoaded.SubscribeFunction(this, &Next);
     }
+    // The work place the stencil is laid over; none by default.
+    virtual GameObject* WorkPlace() { return nullptr; }
     void TearDown() override {
         EventBus::OnTattooPackNumberGetted.UnsubscribeFunction(this, &Pack);
         EventBus::OnTattooNumberGetted.UnsubscribeFunction(this, &Tattoo);
@@ -141,5 +152,83 @@ TEST_F(SketchStageTest, ATattooWithoutAStencilIsLoggedAndTheStageStillWaitsForTh
     SwipeUp(400);
     EXPECT_EQ(Count("removed"), 1u);
 }
+
+// The same, with the salon's work place: the work model of the chosen area is made there from the
+// confirmation, and the stencil is laid on it.
+struct ModelTiming {
+    const char* name;
+    double modelLateBy;  // < 0: the model is asked for before the stencil is applied
+    friend void PrintTo(const ModelTiming& t, std::ostream* os) { *os << t.name; }
+};
+
+struct SketchOnWorkModelTest : SketchStageTest, ::testing::WithParamInterface<ModelTiming> {
+    int area = 4;  // a small patch, so that the stencil must shrink to fit it
+    TattooAreaSelector* selector = nullptr;
+
+    GameObject* WorkPlace() override {
+        ContentTemplates::Register(TS_CONTENT_DIR);
+        GameObject* place = GameObject::Create("TattooAreaSelector");
+        place->transform()->SetPosition({0.4f, 0.85f, -0.3f});
+        selector = place->AddComponent<TattooAreaSelector>();
+        selector->_tattooAreaParent = place;
+        EventBus::OnTattooAreaNumberGetted.SubscribeFunction(this, &Area);
+        EventBus::OnVisitorSkinTypeNumberGetted.SubscribeFunction(this, &Girl);
+        return place;
+    }
+    void TearDown() override {
+        EventBus::OnTattooAreaNumberGetted.UnsubscribeFunction(this, &Area);
+        EventBus::OnVisitorSkinTypeNumberGetted.UnsubscribeFunction(this, &Girl);
+        SketchStageTest::TearDown();
+    }
+    // What the catalogue's confirmation asks of the work place.
+    void ConfirmWorkModel() { EventBus::OnTattooNumberSetted.Raise(pack, tattoo, 1); }
+
+    static int Area(void* c) { return static_cast<SketchOnWorkModelTest*>(c)->area; }
+    static int Girl(void*) { return 1; }
+};
+
+TEST_P(SketchOnWorkModelTest, TheStencilLiesOnTheShownWorkModelAtTheLaidScaleOfTheTattoo) {
+    const double modelLateBy = GetParam().modelLateBy;
+    GameObject* place = selector->gameObject();
+    if (modelLateBy < 0) ConfirmWorkModel();
+    StartAndConfirm();
+    if (modelLateBy >= 0) {
+        h.RunSeconds(modelLateBy);
+        ConfirmWorkModel();
+    }
+    h.RunSeconds(3.2);
+    ASSERT_TRUE(h.LogContains("Stencil ready: swipe up to lift it"));
+    ASSERT_TRUE(h.LogContains("Stencil lies on the work model")) << ::testing::PrintToString(h.Logs());
+    ASSERT_TRUE(container()->activeInHierarchy());
+
+    engine::GameObject* model = nullptr;
+    for (size_t i = 0; i < place->transform()->childCount(); ++i)
+        if (GameObject* child = place->transform()->GetChild(i)->gameObject(); child->GetComponent<engine::PaintableTexture>())
+            model = child;
+    ASSERT_NE(model, nullptr) << "the work model was made";
+    EXPECT_TRUE(model->activeInHierarchy()) << "the skin under the stencil is shown";
+    const auto patch = TattooPatchFit::PatchUnder(place->transform());
+    ASSERT_TRUE(patch.has_value());
+
+    const engine::SpriteRenderer* sheet = sketch.stencil->_sheet.get();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(sheet->sprite, nullptr);
+    const engine::Vector3 scale = sheet->transform()->lossyScale();
+    const float w = sheet->sprite->rect().width / sheet->sprite->pixelsPerUnit() * std::abs(scale.x);
+    const float d = sheet->sprite->rect().height / sheet->sprite->pixelsPerUnit() * std::abs(scale.y);
+    const engine::Vector3 at = sheet->transform()->position(), on = model->transform()->position();
+    EXPECT_LE(std::abs(at.x - on.x) + w / 2, patch->x / 2 + 1e-4f);
+    EXPECT_LE(std::abs(at.z - on.z) + d / 2, patch->y / 2 + 1e-4f);
+    EXPECT_GE(at.y, on.y) << "over the skin, not under it";
+    EXPECT_LT(at.y - on.y, 0.01f) << "laid on the skin, not held above it";
+    // The design is larger than this patch: shrunk by the tattoo's own fit, it fills the patch
+    // less the margin along its longer side, as the contour will later.
+    EXPECT_NEAR(std::max(w / patch->x, d / patch->y), 1 - 2 * TattooPatchFit::kMargin, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(ModelTiming, SketchOnWorkModelTest,
+                         ::testing::Values(ModelTiming{"ModelReadyBeforeTheStencil", -1},
+                                           ModelTiming{"ModelMadeAfterTheStencilShows", 1.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
