@@ -39,6 +39,28 @@ FontAtlas::FontAtlas(const std::string& fontPath)
     _path = fontPath;
 }
 
+std::optional<Image> FontAtlas::RenderLine(std::string_view utf8, int pixelSize) {
+    if (utf8.empty() || pixelSize <= 0) return std::nullopt;
+    if (!TTF_WasInit() && TTF_Init() != 0) return std::nullopt;
+    const std::string path = FindDefaultFont();
+    TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixelSize);
+    if (!font) return std::nullopt;
+    const std::string text(utf8);
+    SDL_Surface* raw = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    TTF_CloseFont(font);
+    if (!raw) return std::nullopt;
+    SDL_Surface* surf = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);  // RGBA bytes
+    SDL_FreeSurface(raw);
+    if (!surf) return std::nullopt;
+    Image out(surf->w, surf->h);
+    SDL_LockSurface(surf);
+    for (int row = 0; row < surf->h; ++row)
+        std::memcpy(out.at(0, row), static_cast<const uint8_t*>(surf->pixels) + row * surf->pitch, static_cast<size_t>(surf->w) * 4);
+    SDL_UnlockSurface(surf);
+    SDL_FreeSurface(surf);
+    return out;
+}
+
 FontAtlas::~FontAtlas() {
     for (auto& [size, f] : _fonts)
         if (f) TTF_CloseFont(static_cast<TTF_Font*>(f));

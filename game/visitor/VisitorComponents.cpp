@@ -1,6 +1,7 @@
 #include "game/visitor/VisitorComponents.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "engine/assets/Assets.h"
@@ -9,6 +10,7 @@
 #include "engine/scene3d/AnimationClip.h"
 #include "engine/scene3d/Animator.h"
 #include "engine/scene3d/AnimatorController.h"
+#include "engine/render/FontAtlas.h"
 #include "engine/scene3d/Sprite.h"
 #include "engine/scene3d/Texture2D.h"
 #include "engine/ui/Image.h"
@@ -89,18 +91,31 @@ bool Arc(float u, float v, float centreY, float radius) {
     return std::abs(d - radius) < 0.06f && std::abs(u) < 0.5f;
 }
 
-// A speech cloud: a rounded box in its own colour with `bars` lines of "writing".
-std::shared_ptr<engine::Sprite> Phrase(const std::string& name, Color fill, int bars) {
+// A speech cloud: a rounded box in its own colour with the visitor's words in white (lines of
+// "writing" when no font can be opened, so the cloud still reads as speech).
+std::shared_ptr<engine::Sprite> Phrase(const std::string& name, Color fill, const std::string& words) {
     const int w = 192, h = 96;
     auto tex = engine::Texture2D::Create(w, h, Color(0, 0, 0, 0), name);
+    engine::Image text = engine::FontAtlas::RenderLine(words, 38).value_or(engine::Image{});
+    if (text.width > w - 24 || text.height > h) text = engine::Image{};  // never a clipped word
+    const bool written = !text.empty();
+    const int bars = 1 + static_cast<int>(words.size() / 6);
+    const int tx = (w - text.width) / 2, ty = (h - text.height) / 2;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const float dx = std::max(0.0f, std::abs(x + 0.5f - w / 2.0f) - (w / 2.0f - 24));
             const float dy = std::max(0.0f, std::abs(y + 0.5f - h / 2.0f) - (h / 2.0f - 24));
             if (dx * dx + dy * dy > 24 * 24) continue;
-            const int line = (y - 24) / 18;
-            const bool writing = y >= 24 && line < bars && (y - 24) % 18 < 8 && x > 30 && x < w - 30 - line * 25;
-            tex->SetPixel(x, y, writing ? Color(1, 1, 1, 1) : fill);
+            if (!written) {
+                const int line = (y - 24) / 18;
+                const bool writing = y >= 24 && line < bars && (y - 24) % 18 < 8 && x > 30 && x < w - 30 - line * 25;
+                tex->SetPixel(x, y, writing ? Color(1, 1, 1, 1) : fill);
+                continue;
+            }
+            float cover = 0;
+            if (x >= tx && y >= ty && x < tx + text.width && y < ty + text.height)
+                cover = text.at(x - tx, y - ty)[3] / 255.0f;
+            tex->SetPixel(x, y, Color::Lerp(fill, Color(1, 1, 1, 1), cover));
         }
     return engine::Sprite::Create(tex, name);
 }
@@ -167,13 +182,15 @@ GameObject* VisitorComponents::InstallBubble(GameObject& canvas) {
     phrase->transform()->SetLocalScale({0, 0, 0});
     phrases->_phrase = phrase->AddComponent<engine::ui::Image>();
     const Color good(0.3f, 0.7f, 0.35f, 1), bad(0.8f, 0.3f, 0.3f, 1);
+    const char* goodWords[] = {"Wow!", "Love it!", "So cool!"};
+    const char* badWords[] = {"Ouch!", "Hey!", "Careful!"};
     for (int i = 1; i <= 3; ++i) {
-        phrases->_goodPhrases.push_back(Phrase("Phrase_Good_" + std::to_string(i), good, i));
-        phrases->_badPhrases.push_back(Phrase("Phrase_Bad_" + std::to_string(i), bad, i));
+        phrases->_goodPhrases.push_back(Phrase("Phrase_Good_" + std::to_string(i), good, goodWords[i - 1]));
+        phrases->_badPhrases.push_back(Phrase("Phrase_Bad_" + std::to_string(i), bad, badWords[i - 1]));
     }
-    phrases->_yepPhrase = Phrase("Phrase_Yep", Color(0.25f, 0.55f, 0.85f, 1), 1);
-    phrases->_nopePhrase = Phrase("Phrase_Nope", Color(0.6f, 0.3f, 0.7f, 1), 1);
-    phrases->_uhhhPhrase = Phrase("Phrase_Uhhh", Color(0.85f, 0.6f, 0.2f, 1), 2);
+    phrases->_yepPhrase = Phrase("Phrase_Yep", Color(0.25f, 0.55f, 0.85f, 1), "Yep!");
+    phrases->_nopePhrase = Phrase("Phrase_Nope", Color(0.6f, 0.3f, 0.7f, 1), "Nope");
+    phrases->_uhhhPhrase = Phrase("Phrase_Uhhh", Color(0.85f, 0.6f, 0.2f, 1), "Uhhh...");
 
     auto* circle = bubble->AddComponent<VisitorViewCircle>();
     circle->_emojiEmotions = emoji;

@@ -176,3 +176,30 @@ TEST_F(BubbleFixture, ADisabledBubbleStopsListening) {
 }
 
 }  // namespace
+
+// Each speech cloud carries its own words: no two clouds of the bubble are the same picture, and
+// each has white writing on its colour.
+TEST_F(BubbleFixture, EverySpeechCloudReadsDifferently) {
+    std::vector<std::shared_ptr<engine::Sprite>> clouds = {phrases()->_yepPhrase, phrases()->_nopePhrase, phrases()->_uhhhPhrase};
+    for (auto& p : phrases()->_goodPhrases) clouds.push_back(p);
+    for (auto& p : phrases()->_badPhrases) clouds.push_back(p);
+    std::vector<std::vector<uint8_t>> pictures;
+    for (auto& c : clouds) {
+        ASSERT_TRUE(c && c->texture()) << "a cloud without a picture";
+        const engine::Image& img = c->texture()->image();
+        // Letters are drawn smooth: their edges blend white into the cloud's colour, which lines
+        // of placeholder "writing" never do.
+        const uint8_t* centre = img.at(img.width / 2, img.height - 6);
+        size_t white = 0, blended = 0;
+        for (size_t i = 0; i + 3 < img.pixels.size(); i += 4) {
+            const uint8_t* p = &img.pixels[i];
+            if (p[3] != 255) continue;
+            if (p[0] == 255 && p[1] == 255 && p[2] == 255) ++white;
+            else if (p[0] != centre[0] || p[1] != centre[1] || p[2] != centre[2]) ++blended;
+        }
+        EXPECT_GT(white, 100u) << c->name() << " shows no writing";
+        EXPECT_GT(blended, 20u) << c->name() << " shows no letters";
+        for (const auto& seen : pictures) EXPECT_NE(seen, img.pixels) << c->name() << " looks like another cloud";
+        pictures.push_back(img.pixels);
+    }
+}
