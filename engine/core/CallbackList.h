@@ -127,20 +127,25 @@ public:
     template <class Call>
     void Dispatch(Call&& call) const {
         Block* b = _block;
-        if (!b || b->entries.empty()) return;
+        if (!b) return;
+        const std::size_t n = b->entries.size();
+        if (n == 0) return;
+        // A block being read is never changed in place (changes copy it), so its arrays stay
+        // where they are for the whole dispatch and need not be looked up after every call.
+        const Entry* entries = b->entries.data();
+        const Cold* cold = b->cold.data();
         if constexpr (std::is_trivially_copyable_v<Fn>) {
             // One entry: a copy of it is the whole snapshot, nothing to keep alive.
-            if (b->entries.size() == 1) {
-                if (!Live(*b, 0)) return;
-                const Entry e = b->entries.front();
+            if (n == 1) {
+                if (!Live(entries[0], cold[0])) return;
+                const Entry e = entries[0];
                 call(e);
                 return;
             }
         }
         Reading reading(b);
-        const std::size_t n = b->entries.size();
         for (std::size_t i = 0; i < n; ++i)
-            if (Live(*b, i)) call(b->entries[i]);
+            if (Live(entries[i], cold[i])) call(entries[i]);
     }
 
 private:
@@ -168,11 +173,11 @@ private:
         Block* block;
     };
 
-    static bool Live(const Block& b, std::size_t i) {
-        const Entry& e = b.entries[i];
-        if (!e.instance && *b.cold[i].dropped) return false;
+    static bool Live(const Entry& e, const Cold& c) {
+        if (!e.instance && *c.dropped) return false;
         return e.owner.generation == 0 || ObjectRegistry::Resolve(e.owner) != nullptr;
     }
+    static bool Live(const Block& b, std::size_t i) { return Live(b.entries[i], b.cold[i]); }
 
     bool RemoveAt(std::size_t i) {
         // A dispatch reading this list, or an older copy of it, must not call a removed function.

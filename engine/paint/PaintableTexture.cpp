@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -131,13 +132,49 @@ private:
         return rb | ag;
     }
 
+#if defined(__SSE2__)
+public:
+    // Strengths of a run through one mask's coverage, (s m + 255) / 256, left as 16-bit lanes
+    // for the blend below; returns one bit per pixel that takes paint.
+    static unsigned MaskedLanes(const uint8_t* alpha, const uint8_t* cover, __m128i& lo, __m128i& hi) {
+        const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(255);
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cover));
+        lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero)), round), 8);
+        hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero)), round), 8);
+        return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_packus_epi16(lo, hi), zero))) & 0xFFFFu;
+    }
+    // A full run from strengths already in lanes (see MaskedLanes).
+    void FullLanes(Word* px, __m128i lo, __m128i hi) const { Lanes16<false>(px, lo, hi, nullptr, 0); }
+    unsigned FullLanesChanged(Word* px, __m128i lo, __m128i hi, const Word* initial, uint32_t uniform) const {
+        return Lanes16<true>(px, lo, hi, initial, uniform);
+    }
+
+private:
+#endif
     template <bool kDetect>
     unsigned Blend16(Word* px, const uint8_t* alpha, const Word* initial, uint32_t uniform) const {
 #if defined(__SSE2__)
         const __m128i zero = _mm_setzero_si128();
-        const __m128i k256 = _mm_set1_epi16(256);
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha));
-        __m128i lo = _mm_unpacklo_epi8(s, zero), hi = _mm_unpackhi_epi8(s, zero);
+        return Lanes16<kDetect>(px, _mm_unpacklo_epi8(s, zero), _mm_unpackhi_epi8(s, zero), initial, uniform);
+#else
+        unsigned bits = 0;
+        for (int k = 0; k < kRunLen; ++k) {
+            px[k] = One(px[k], alpha[k]);
+            if constexpr (kDetect)
+                bits |= static_cast<unsigned>(ChangedFrom(px[k], initial ? initial[k] : uniform, _k1, _k2)) << k;
+        }
+        return bits;
+#endif
+    }
+
+#if defined(__SSE2__)
+    // The blend of 16 pixels whose strengths s are 16-bit lanes (pixels 0..7 in lo, 8..15 in hi).
+    template <bool kDetect>
+    unsigned Lanes16(Word* px, __m128i lo, __m128i hi, const Word* initial, uint32_t uniform) const {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i k256 = _mm_set1_epi16(256);
         lo = _mm_add_epi16(lo, _mm_srli_epi16(lo, 7));
         hi = _mm_add_epi16(hi, _mm_srli_epi16(hi, 7));
         // Each pixel's a over its four channels, two pixels a register.
@@ -165,16 +202,8 @@ private:
             }
         }
         return bits;
-#else
-        unsigned bits = 0;
-        for (int k = 0; k < kRunLen; ++k) {
-            px[k] = One(px[k], alpha[k]);
-            if constexpr (kDetect)
-                bits |= static_cast<unsigned>(ChangedFrom(px[k], initial ? initial[k] : uniform, _k1, _k2)) << k;
-        }
-        return bits;
-#endif
     }
+#endif
 
     uint32_t _brb, _bag;
     uint32_t _k1 = 0, _k2 = 0;
@@ -474,6 +503,90 @@ bool PaintableTexture::Stamp(const PaintDab& dab, std::span<PaintMask* const> ma
         for (size_t o = 0; o < bytes; o += 64) __builtin_prefetch(c + o, 0, 3);
     };
     alignas(16) uint8_t masked[kRunLen];
+#if defined(__SSE2__)
+    // The brush through one mask read straight from its plane (a contour, stroke after stroke):
+    // a loop of its own, the coverage multiplied into the blend's lanes in the same pass.
+    if (fromTable && oneDirectMask) {
+        auto rows = [&](auto tracked) {
+            constexpr bool kTrack = decltype(tracked)::value;
+            // Everything the loop reads is a local: the pixel stores may alias any memory, so
+            // members would be read again after every run.
+            const RunBlend b = blend;
+            const PaintMask::Sampler& smp = samplers[0];
+            const uint8_t* table = f.row(ys - cy) + (ax0 - (cx - hw));  // at column ax0
+            const size_t tableStride = static_cast<size_t>(f.row(1) - f.row(0));
+            const uint8_t* cover = smp.plane + static_cast<size_t>(ys - smp.originY) * smp.planeStride + (ax0 - smp.originX);
+            const size_t coverStride = static_cast<size_t>(smp.planeStride);
+            const int full = std::min(xe, W & ~(kRunLen - 1));  // runs before it are whole
+            const int fullRuns = (full - ax0 + kRunLen - 1) >> kRunShift;
+            const int shortBase = ax0 + (fullRuns << kRunShift), shortLen = std::min(xe, W) - shortBase;
+            const size_t width = static_cast<size_t>(W);
+            Word* const pixelBase = pixels;
+            Run* const runBase = kTrack ? _runs.data() : nullptr;
+            const size_t runStride = static_cast<size_t>(runsPerRow);
+            const Word* const initialBase = initial;
+            const int firstRun = ax0 >> kRunShift, yEnd = ye;
+            const bool ahead = prefetchRows;
+            for (int y = ys; y < yEnd; ++y) {
+                const size_t dy = static_cast<size_t>(y - ys);
+                Word* px = pixelBase + static_cast<size_t>(y) * width + ax0;
+                Run* run = kTrack ? runBase + static_cast<size_t>(y) * runStride + firstRun : nullptr;
+                const Word* in = kTrack ? initialBase + static_cast<size_t>(y) * width + ax0 : nullptr;
+                if (ahead && y + kAhead < yEnd) {
+                    prefetch(px + kAhead * width + (xs - ax0), static_cast<size_t>(n) * 4);
+                    prefetch(cover + (dy + kAhead) * coverStride + (xs - ax0), static_cast<size_t>(n));
+                    if constexpr (kTrack) prefetch(run + kAhead * runStride, (static_cast<size_t>(n >> kRunShift) + 2) * sizeof(Run));
+                }
+                const uint8_t* t = table + dy * tableStride;
+                const uint8_t* c = cover + dy * coverStride;
+                for (int k = 0; k < fullRuns; ++k, px += kRunLen, t += kRunLen, c += kRunLen) {
+                    __m128i lo, hi;
+                    const unsigned painted = RunBlend::MaskedLanes(t, c, lo, hi);
+                    if constexpr (kTrack) {
+                        Run& r = run[k];
+                        // Runs whose painted pixels all count already are only blended.
+                        if (const unsigned open = painted & ~static_cast<unsigned>(r.changed)) {
+                            const unsigned fresh = open & b.FullLanesChanged(px, lo, hi, r.uniform ? nullptr : in + (k << kRunShift), r.initial);
+                            if (fresh) {
+                                r.changed = static_cast<uint16_t>(r.changed | fresh);
+                                _fresh.push_back(FreshRun(y, firstRun + k, fresh));
+                            }
+                            continue;
+                        }
+                    }
+                    if (painted) b.FullLanes(px, lo, hi);
+                }
+                if (shortLen <= 0) continue;
+                // The texture's last, short run.
+                __m128i lo, hi;
+                const unsigned painted = RunBlend::MaskedLanes(t, c, lo, hi);
+                if (!painted) continue;
+                _mm_store_si128(reinterpret_cast<__m128i*>(masked), _mm_packus_epi16(lo, hi));
+                b.Partial(px, masked, shortLen);
+                if constexpr (kTrack) {
+                    Run& r = run[fullRuns];
+                    const uint32_t k1 = (0x8000u - 257u - T) * 0x00010001u, k2 = (0x8000u - 256u + T) * 0x00010001u;
+                    const Word* inShort = in + (fullRuns << kRunShift);
+                    unsigned bits = 0;
+                    for (int k = 0; k < shortLen; ++k)
+                        bits |= static_cast<unsigned>(ChangedFrom(px[k], r.uniform ? r.initial : inShort[k], k1, k2)) << k;
+                    const unsigned fresh = bits & RunBits(shortLen) & painted & ~static_cast<unsigned>(r.changed);
+                    if (fresh) {
+                        r.changed = static_cast<uint16_t>(r.changed | fresh);
+                        _fresh.push_back(FreshRun(y, firstRun + fullRuns, fresh));
+                    }
+                }
+            }
+        };
+        if (track)
+            rows(std::true_type{});
+        else
+            rows(std::false_type{});
+        tex->MarkDirty(rect);
+        if (!_fresh.empty()) Notify();
+        return true;
+    }
+#endif
     for (int y = ys; y < ye; ++y) {
         const int dy = y - cy;
         if (prefetchRows && y + kAhead < ye) {

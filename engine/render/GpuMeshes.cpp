@@ -95,27 +95,36 @@ GpuMeshes::~GpuMeshes() {
     for (auto& [k, r] : _retired) Free(r.b);
 }
 
-bool GpuMeshes::IsClosedSurface(const Mesh& mesh, int& outward) {
-    outward = 1;
+namespace {
+
+// The welded edge count of a mesh: corners at the same place are one point (boxes and seams
+// repeat vertices for their normals and uvs); the grid is fine against the mesh's size.
+struct EdgeCount {
+    size_t edges = 0, open = 0;  // distinct edges; edges not met once by their reverse
+    double volume = 0;           // six times the signed volume (meaningful when closed)
+    double openLength = 0;       // the summed length of the open edges
+    double area = 0;
+    std::vector<uint32_t> weld;  // each vertex's welded point
+};
+
+EdgeCount CountEdges(const Mesh& mesh) {
+    EdgeCount out;
     const auto& v = mesh.vertices;
     const auto& t = mesh.triangles;
-    if (t.size() < 12) return false;
-    // Corners at the same place are one point (boxes and seams repeat vertices for their normals
-    // and uvs); the grid is fine against the mesh's size.
     Vector3 lo = v[0], hi = v[0];
     for (const Vector3& p : v) lo = Min(lo, p), hi = Max(hi, p);
     const float extent = std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z, 1e-6f});
     const float cell = extent * 1e-5f;
     FlatTable<uint32_t> ids(v.size());
-    std::vector<uint32_t> weld(v.size());
+    std::vector<uint32_t>& weld = out.weld;
+    weld.resize(v.size());
     for (size_t i = 0; i < v.size(); ++i) {
         auto q = [&](float a, float o) { return static_cast<uint64_t>(std::llround((a - o) / cell)) & 0x1FFFFF; };
         const uint64_t key = q(v[i].x, lo.x) | q(v[i].y, lo.y) << 21 | q(v[i].z, lo.z) << 42;
         weld[i] = ids.Emplace(key, static_cast<uint32_t>(ids.size()));
     }
-    // Every directed edge must be met once by its reverse: a closed, consistently wound surface.
+    // Every directed edge met once by its reverse: a closed, consistently wound surface.
     FlatTable<int> edges(t.size());
-    double volume = 0;
     for (size_t i = 0; i + 2 < t.size(); i += 3) {
         const uint32_t a = weld[t[i]], b = weld[t[i + 1]], c = weld[t[i + 2]];
         if (a == b || b == c || a == c) continue;  // degenerate (sphere poles)
@@ -124,12 +133,65 @@ bool GpuMeshes::IsClosedSurface(const Mesh& mesh, int& outward) {
             else --edges.At(static_cast<uint64_t>(q) << 32 | p);
         }
         const Vector3 p0 = v[t[i]] - lo, p1 = v[t[i + 1]] - lo, p2 = v[t[i + 2]] - lo;
-        volume += Vector3::Dot(p0, Vector3::Cross(p1, p2));
+        out.volume += Vector3::Dot(p0, Vector3::Cross(p1, p2));
     }
-    if (edges.size() == 0) return false;
-    if (!edges.All([](int n) { return n == 0; })) return false;
-    if (std::abs(volume) < 1e-12) return false;
-    outward = volume > 0 ? 1 : -1;
+    out.edges = edges.size();
+    edges.All([&](int n) {
+        out.open += n != 0;
+        return true;
+    });
+    if (out.open == 0) return out;
+    for (size_t i = 0; i + 2 < t.size(); i += 3) {
+        const uint32_t w[3] = {weld[t[i]], weld[t[i + 1]], weld[t[i + 2]]};
+        if (w[0] == w[1] || w[1] == w[2] || w[0] == w[2]) continue;
+        out.area += 0.5 * Vector3::Cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]).magnitude();
+        for (int k = 0; k < 3; ++k) {
+            const uint32_t p = w[k], q = w[(k + 1) % 3];
+            if (edges.At(p < q ? static_cast<uint64_t>(p) << 32 | q : static_cast<uint64_t>(q) << 32 | p) != 0)
+                out.openLength += (v[t[i + (k + 1) % 3]] - v[t[i + k]]).magnitude();
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+bool GpuMeshes::IsClosedSurface(const Mesh& mesh, int& outward) {
+    outward = 1;
+    if (mesh.triangles.size() < 12 || mesh.vertices.empty()) return false;
+    const EdgeCount e = CountEdges(mesh);
+    if (e.edges == 0 || e.open != 0) return false;
+    if (std::abs(e.volume) < 1e-12) return false;
+    outward = e.volume > 0 ? 1 : -1;
+    return true;
+}
+
+bool GpuMeshes::IsOneSidedShell(const Mesh& mesh, int& outward) {
+    outward = 1;
+    const auto& v = mesh.vertices;
+    const auto& n = mesh.normals;
+    const auto& t = mesh.triangles;
+    if (t.size() < 12 || v.empty() || n.size() != v.size()) return false;
+    const EdgeCount e = CountEdges(mesh);
+    // Small openings: their length against the size of the surface, the same whatever its scale
+    // and fineness (a bowl or a sheet has far longer rims than a head open at the neck).
+    if (e.edges == 0 || e.open == 0 || !(e.openLength <= kMaxOpening * std::sqrt(e.area))) return false;
+    size_t along = 0, against = 0;
+    for (size_t i = 0; i + 2 < t.size(); i += 3) {
+        const uint32_t wa = e.weld[t[i]], wb = e.weld[t[i + 1]], wc = e.weld[t[i + 2]];
+        if (wa == wb || wb == wc || wa == wc) continue;  // degenerate (sphere poles): no facing
+        const Vector3 a = v[t[i]], b = v[t[i + 1]], c = v[t[i + 2]];
+        const Vector3 face = Vector3::Cross(b - a, c - a);
+        const Vector3 normal = n[t[i]] + n[t[i + 1]] + n[t[i + 2]];
+        const float d = Vector3::Dot(face, normal);
+        if (d > 0) ++along;
+        else if (d < 0) ++against;
+    }
+    // A few triangles squeezed the other way (a crease between fingers) lie in folds where
+    // the surface round them hides them.
+    const size_t most = std::max(along, against), fewest = std::min(along, against);
+    if (most == 0 || fewest * kMaxFoldedShare > most + fewest) return false;
+    outward = along > against ? 1 : -1;
     return true;
 }
 
@@ -137,7 +199,7 @@ GpuMeshes::Shape GpuMeshes::ShapeOf(const Mesh& mesh, uint64_t key) {
     if (auto it = _shapes.find(key); it != _shapes.end()) return it->second;
     if (_shapes.size() >= kMaxShapes) _shapes.clear();
     Shape s;
-    s.closed = IsClosedSurface(mesh, s.outward);
+    s.closed = IsClosedSurface(mesh, s.outward) || IsOneSidedShell(mesh, s.outward);
     ++_surfaceChecks;
     return _shapes.emplace(key, s).first->second;
 }

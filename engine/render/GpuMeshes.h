@@ -24,7 +24,8 @@ public:
         unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
         Vector3 boundsMin, boundsMax;  // in the mesh's own space
-        // Closed surface: every edge shared by two triangles of matching winding.
+        // Its back faces never show and are culled: a closed surface (every edge shared by two
+        // triangles of matching winding), or a shell whose small openings the model fills.
         bool closed = false;
         // For a closed surface: +1 when its triangles wind so that the right-hand normal points
         // outwards, -1 when inwards.
@@ -42,6 +43,15 @@ public:
     void Collect();
     // True when the triangles of `mesh` form a closed surface; `outward` as in Buffers.
     static bool IsClosedSurface(const Mesh& mesh, int& outward);
+    // True for an open shell whose inside is never meant to be seen: its triangles facing the
+    // way their vertex normals point (all but one in kMaxFoldedShare), and its openings small:
+    // their rims at most kMaxOpening times the square root of the surface's area (a head open
+    // at the neck, a hand at the wrist: 0.5 to 1, the rest of the figure fills the openings; a
+    // box missing half a face 1.45, a hemisphere 2.5, a disc 3.5, a square 4). Sheets, bowls
+    // and boxes with a side gone stay two-sided. `outward` as in Buffers, read from the normals.
+    static bool IsOneSidedShell(const Mesh& mesh, int& outward);
+    static constexpr double kMaxOpening = 1.25;
+    static constexpr size_t kMaxFoldedShare = 200;
 
     // Work done so far, for tests and profiling: vertex uploads, surface checks, buffers taken
     // over from a dead mesh of equal content.

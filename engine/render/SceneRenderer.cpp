@@ -56,9 +56,21 @@ bool InFrustum(const Matrix4x4& mvp, Vector3 lo, Vector3 hi) {
 
 }  // namespace
 
+SceneRenderer::LitProgram::LitProgram(const char* header, const char* vertex, const char* fragment, const char* what)
+    : program(header, vertex, fragment, what),
+      viewProjection(program.Uniform("uViewProjection")),
+      lightDirection(program.Uniform("uLightDirection")),
+      lightColor(program.Uniform("uLightColor")),
+      ambient(program.Uniform("uAmbient")),
+      texture(program.Uniform("uTexture")),
+      model(program.Uniform("uModel")),
+      color(program.Uniform("uColor")),
+      uvTransform(program.Uniform("uUvTransform")) {}
+
 SceneRenderer::SceneRenderer(const char* header, GpuTextures& textures)
     : _textures(textures),
       _lit(header, shaders::kLitVertex, shaders::kLitFragment, "lit"),
+      _litPlain(header, shaders::kLitPlainVertex, shaders::kLitPlainFragment, "lit plain"),
       _unlit(header, shaders::kUnlitVertex, shaders::kUnlitFragment, "unlit") {
     // A soft round dot for particles.
     const int n = 32;
@@ -137,14 +149,21 @@ void SceneRenderer::DrawCamera(Camera& cam, const Drawables& d, int width, int h
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    if (_lit.valid()) {
-        glUseProgram(_lit.id());
-        glUniformMatrix4fv(_lit.Uniform("uViewProjection"), 1, GL_FALSE, vp.m.data());
-        glUniform3f(_lit.Uniform("uLightDirection"), lightDir.x, lightDir.y, lightDir.z);
-        glUniform3f(_lit.Uniform("uLightColor"), lightColor.r, lightColor.g, lightColor.b);
-        glUniform3f(_lit.Uniform("uAmbient"), 0.5f, 0.47f, 0.47f);
-        glUniform1i(_lit.Uniform("uTexture"), 0);
-        const int uModel = _lit.Uniform("uModel"), uColor = _lit.Uniform("uColor"), uUv = _lit.Uniform("uUvTransform");
+    if (_lit.program.valid()) {
+        // The plain program stands in for untextured meshes only when it built.
+        const bool plainOk = _litPlain.program.valid();
+        for (LitProgram* p : {&_lit, &_litPlain}) {
+            if (!p->program.valid()) continue;
+            glUseProgram(p->program.id());
+            glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, vp.m.data());
+            glUniform3f(p->lightDirection, lightDir.x, lightDir.y, lightDir.z);
+            glUniform3f(p->lightColor, lightColor.r, lightColor.g, lightColor.b);
+            glUniform3f(p->ambient, 0.5f, 0.47f, 0.47f);
+            if (p->texture >= 0) glUniform1i(p->texture, 0);
+        }
+        const LitProgram* current = nullptr;
+        unsigned bound = 0;
+        glActiveTexture(GL_TEXTURE0);
         // Everything in view, in scene order: opaque surfaces first (no blending), then the
         // translucent ones over them, each group keeping its order (coplanar layers such as a
         // painted patch over the body rely on it).
@@ -197,13 +216,22 @@ void SceneRenderer::DrawCamera(Camera& cam, const Drawables& d, int width, int h
             if (d.cull) glFrontFace(d.frontCcw ? GL_CCW : GL_CW);
             Material* m = d.m;
             Color col = m ? m->color() : Color::white();
-            std::shared_ptr<Texture2D> tex = m ? m->mainTexture() : nullptr;
-            Vector2 sc = m ? m->mainTextureScale : Vector2{1, 1}, of = m ? m->mainTextureOffset : Vector2{};
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, _textures.Get(tex));
-            glUniformMatrix4fv(uModel, 1, GL_FALSE, d.model.m.data());
-            glUniform4f(uColor, col.r, col.g, col.b, col.a);
-            glUniform4f(uUv, sc.x, -sc.y, of.x, 1.0f - of.y);  // images are stored top row first
+            const unsigned texId = _textures.Get(m ? m->mainTexture() : nullptr);
+            const LitProgram* want = plainOk && texId == _textures.white() ? &_litPlain : &_lit;
+            if (want != current) {
+                glUseProgram(want->program.id());
+                current = want;
+            }
+            glUniformMatrix4fv(want->model, 1, GL_FALSE, d.model.m.data());
+            glUniform4f(want->color, col.r, col.g, col.b, col.a);
+            if (want == &_lit) {
+                if (texId != bound) {
+                    glBindTexture(GL_TEXTURE_2D, texId);
+                    bound = texId;
+                }
+                Vector2 sc = m ? m->mainTextureScale : Vector2{1, 1}, of = m ? m->mainTextureOffset : Vector2{};
+                glUniform4f(want->uvTransform, sc.x, -sc.y, of.x, 1.0f - of.y);  // images are stored top row first
+            }
             glBindVertexArray(d.b->vao);
             glDrawElements(GL_TRIANGLES, d.b->indexCount, GL_UNSIGNED_INT, nullptr);
             ++_drawCalls;

@@ -39,7 +39,15 @@ private:
 
     GpuTextures& _textures;
     GpuMeshes _meshes;
-    GpuProgram _lit;
+    // Where a lit program takes its values, looked up once.
+    struct LitProgram {
+        GpuProgram program;
+        int viewProjection = -1, lightDirection = -1, lightColor = -1, ambient = -1, texture = -1;
+        int model = -1, color = -1, uvTransform = -1;
+        LitProgram(const char* header, const char* vertex, const char* fragment, const char* what);
+    };
+    LitProgram _lit;
+    LitProgram _litPlain;  // for meshes without a texture
     GpuProgram _unlit;
     QuadBatch _batch;
     std::shared_ptr<Texture2D> _particleTexture;

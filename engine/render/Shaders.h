@@ -41,6 +41,37 @@ void main() {
 }
 )";
 
+// Lit meshes with no texture: the same light, the colour alone. A white texel times the colour
+// is the colour exactly, so the picture is unchanged while the rasteriser sets up and
+// interpolates two values fewer per triangle and samples nothing.
+inline constexpr const char* kLitPlainVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec3 vLight;
+void main() {
+    vec3 n = normalize(mat3(uModel) * aNormal);
+    float wrap = clamp((dot(n, -uLightDirection) + 0.35) / 1.35, 0.0, 1.0);
+    float sky = 0.5 + 0.5 * n.y;
+    vec3 ambient = uAmbient * mix(vec3(0.82, 0.74, 0.7), vec3(1.08, 1.06, 1.12), sky);
+    vLight = ambient + uLightColor * wrap * wrap;
+    gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kLitPlainFragment = R"(
+in vec3 vLight;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(uColor.rgb * vLight, uColor.a);
+}
+)";
+
 // Sprites, particles and the interface: texture times vertex colour, no light.
 inline constexpr const char* kUnlitVertex = R"(
 layout(location = 0) in vec3 aPosition;

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string_view>
 #include <tuple>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -25,6 +28,12 @@ std::tuple<const T*, const T*, float> Around(const std::vector<std::pair<float, 
     auto lo = hi - 1;
     float span = hi->first - lo->first;
     return {&lo->second, &hi->second, span > 0 ? (t - lo->first) / span : 0.0f};
+}
+
+// Bit for bit: a -0 written over a 0 still counts as a change.
+template <class T>
+bool Same(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 }  // namespace
@@ -81,14 +90,53 @@ TransformPose AnimationClip::Sample(const TransformTrack& track, float t) {
 }
 
 void AnimationClip::Apply(Transform& root, float time) const {
+    BoneFinder bones(root);
     for (auto& track : tracks) {
-        Transform* t = track.path.empty() ? &root : root.Find(track.path);
+        Transform* t = bones.Find(track.path);
         if (!t) continue;
-        TransformPose p = Sample(track, time);
-        if (p.position) t->SetLocalPosition(*p.position);
-        if (p.rotation) t->SetLocalRotation(*p.rotation);
-        if (p.scale) t->SetLocalScale(*p.scale);
+        Write(*t, Sample(track, time));
     }
+}
+
+Transform* AnimationClip::BoneFinder::Find(const std::string& path) {
+    if (path.empty()) return &_root;
+    const std::string_view all(path);
+    // The leading segments this path shares with the one before (whole segments only) are
+    // already found.
+    size_t level = 0, start = 0;
+    for (; level < _levels; ++level) {
+        const size_t end = _ends[level];
+        if (end > all.size() || all.compare(start, end - start, _last, start, end - start) != 0) break;
+        if (end != all.size() && all[end] != '/') break;
+        start = end + 1;
+    }
+    if (level > 0 && _ends[level - 1] == all.size()) return _nodes[level - 1]->transform();
+    const GameObject* cur = level > 0 ? _nodes[level - 1] : _root.gameObject();
+    _last = all;
+    _levels = level;
+    // The rest as Transform::Find walks it: the first child of each name.
+    while (cur && start <= all.size()) {
+        const size_t slash = all.find('/', start);
+        const size_t end = slash == std::string_view::npos ? all.size() : slash;
+        const std::string_view part = all.substr(start, end - start);
+        const GameObject* next = nullptr;
+        for (size_t i = 0, n = cur->childCount(); i < n; ++i)
+            if (const GameObject* ch = cur->child(i); ch->name() == part) {
+                next = ch;
+                break;
+            }
+        cur = next;
+        if (cur && _levels < kDepth) _nodes[_levels] = cur, _ends[_levels] = end, ++_levels;
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return cur ? cur->transform() : nullptr;
+}
+
+void AnimationClip::Write(Transform& bone, const TransformPose& p) {
+    if (p.position && !Same(bone.localPosition(), *p.position)) bone.SetLocalPosition(*p.position);
+    if (p.rotation && !Same(bone.localRotation(), p.rotation->normalized())) bone.SetLocalRotation(*p.rotation);
+    if (p.scale && !Same(bone.localScale(), *p.scale)) bone.SetLocalScale(*p.scale);
 }
 
 }  // namespace engine

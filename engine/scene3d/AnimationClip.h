@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 namespace engine {
 
+class GameObject;
 class Transform;
 
 // Keyframes of one transform below the animated object, found by its "a/b" path of names (an
@@ -49,6 +51,28 @@ public:
     static TransformPose Sample(const TransformTrack& track, float time);
     // Writes the pose at `time` seconds into the bones below `root`.
     void Apply(Transform& root, float time) const;
+
+    // Finds the bones of a pose's tracks below `root`: an empty path is the root itself, any
+    // other the first child of each name as Transform::Find walks it, without building strings
+    // (poses are written every frame). Tracks of a skeleton share long paths
+    // ("Hips/Spine/Chest/..."), so the part a path shares with the one before is not walked
+    // again. For one pass of writes: names and the hierarchy must not change meanwhile.
+    class BoneFinder {
+    public:
+        explicit BoneFinder(Transform& root) : _root(root) {}
+        Transform* Find(const std::string& path);
+
+    private:
+        static constexpr size_t kDepth = 16;
+        Transform& _root;
+        std::string_view _last;              // the path found before
+        size_t _levels = 0;                  // leading segments of `_last` found, in `_nodes`
+        const GameObject* _nodes[kDepth]{};  // the object each of those segments led to
+        size_t _ends[kDepth]{};              // where each of those segments ends in `_last`
+    };
+    // Writes the channels a pose has; a channel already holding exactly that value is left
+    // untouched, so a held pose does not mark the bones below it as moved every frame.
+    static void Write(Transform& bone, const TransformPose& pose);
 
 private:
     TransformTrack& Track(const std::string& path);

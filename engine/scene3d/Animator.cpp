@@ -26,12 +26,17 @@ const char* TypeName(AnimatorParameterType t) {
     }
 }
 
+// FNV-1a: stable across runs and builds.
+int HashOf(const std::string& name) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : name) h = (h ^ c) * 16777619u;
+    return static_cast<int>(h);
+}
+
 }  // namespace
 
 int Animator::StringToHash(const std::string& name) {
-    uint32_t h = 2166136261u;  // FNV-1a: stable across runs and builds
-    for (unsigned char c : name) h = (h ^ c) * 16777619u;
-    int hash = static_cast<int>(h);
+    int hash = HashOf(name);
     HashNames().try_emplace(hash, name);  // no allocation once the name is known
     return hash;
 }
@@ -168,11 +173,19 @@ void Animator::Enter(int state, float normalizedTime, float fade) {
     _time = normalizedTime;
 }
 
+int Animator::ConditionParameter(const AnimatorCondition& c) const {
+    // Every parameter's name was registered when it was added; only an unknown one is
+    // registered here, for the warnings that name it.
+    int i = _controller->ParameterIndex(HashOf(c.parameter));
+    if (i < 0) StringToHash(c.parameter);
+    return i;
+}
+
 bool Animator::Holds(const AnimatorTransition& t) const {
     if (t.hasExitTime && _time < t.exitTime) return false;
     if (!t.hasExitTime && t.conditions.empty()) return false;  // would fire every frame
     for (auto& c : t.conditions) {
-        int i = _controller->ParameterIndex(StringToHash(c.parameter));
+        int i = ConditionParameter(c);
         if (i < 0) return false;
         const auto& p = _controller->parameters[static_cast<size_t>(i)];
         const Value& v = _values[static_cast<size_t>(i)];
@@ -213,10 +226,12 @@ void Animator::Step(float dt) {
                 bool any = t.from.empty();
                 if ((pass == 0) != any || (!any && t.from != cur)) continue;
                 if (any && t.to == cur && !t.canTransitionToSelf) continue;
+                // Both are pure; the conditions, cheaper, go first.
+                if (!Holds(t)) continue;
                 int target = _controller->StateIndex(t.to);
-                if (target < 0 || !Holds(t)) continue;
+                if (target < 0) continue;
                 for (auto& c : t.conditions) {  // triggers are used up by the transition they fire
-                    int i = _controller->ParameterIndex(StringToHash(c.parameter));
+                    int i = ConditionParameter(c);
                     if (i >= 0 && _controller->parameters[static_cast<size_t>(i)].type == AnimatorParameterType::Trigger)
                         _values[static_cast<size_t>(i)].b = false;
                 }
@@ -244,13 +259,15 @@ void Animator::ApplyPose() {
     if (f.clip) f.clip->Apply(root, f.clip->ClipTime(_fromTime));
     if (!s.clip) return;
     float t = s.clip->ClipTime(_time);
+    AnimationClip::BoneFinder bones(root);
     for (auto& track : s.clip->tracks) {
-        Transform* b = track.path.empty() ? &root : root.Find(track.path);
+        Transform* b = bones.Find(track.path);
         if (!b) continue;
         TransformPose p = AnimationClip::Sample(track, t);
-        if (p.position) b->SetLocalPosition(Vector3::LerpUnclamped(b->localPosition(), *p.position, w));
-        if (p.rotation) b->SetLocalRotation(Quaternion::Slerp(b->localRotation(), *p.rotation, w));
-        if (p.scale) b->SetLocalScale(Vector3::LerpUnclamped(b->localScale(), *p.scale, w));
+        if (p.position) p.position = Vector3::LerpUnclamped(b->localPosition(), *p.position, w);
+        if (p.rotation) p.rotation = Quaternion::Slerp(b->localRotation(), *p.rotation, w);
+        if (p.scale) p.scale = Vector3::LerpUnclamped(b->localScale(), *p.scale, w);
+        AnimationClip::Write(*b, p);
     }
 }
 

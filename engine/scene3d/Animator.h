@@ -94,6 +94,7 @@ private:
     void ResetToDefaults();
     void Enter(int state, float normalizedTime, float fade);
     bool Holds(const AnimatorTransition& t) const;
+    int ConditionParameter(const AnimatorCondition& c) const;  // -1 when the controller has none
     void ApplyPose();
 
     std::shared_ptr<AnimatorController> _controller;

@@ -17,6 +17,7 @@ namespace {
 struct Brains {
     Brains() { Engine::AddHook(FramePhase::Cameras, [] { CameraBrain::UpdateAll(); }); }
     std::vector<CameraBrain*> enabled;
+    std::vector<CameraBrain*> running;  // the frame's copy of `enabled`, kept to reuse its storage
 };
 
 Brains& B() { return EngineContext::Current().Get<Brains>(); }
@@ -108,10 +109,15 @@ void CameraBrain::Apply() {
 }
 
 void CameraBrain::UpdateAll() {
-    auto brains = B().enabled;  // a brain may be disabled by what it moves
+    // A brain may be disabled by what it moves: the frame runs over a copy and skips brains
+    // no longer enabled. The copy is taken out while it runs, in case an update comes back here.
+    std::vector<CameraBrain*> brains = std::move(B().running);
+    brains.assign(B().enabled.begin(), B().enabled.end());
     for (CameraBrain* b : brains)
         if (std::find(B().enabled.begin(), B().enabled.end(), b) != B().enabled.end())
             b->ManualUpdate(b->ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime());
+    brains.clear();
+    B().running = std::move(brains);
 }
 
 void CameraBrain::OnEnable() {

@@ -71,7 +71,7 @@ void SplineFollower::Place() {
     if (SplinePath* p = _spline.get(); p && p->valid()) Place(*p);
 }
 
-void SplineFollower::Place(SplinePath& path) {
+void SplineFollower::Place(SplinePath& path, bool built) {
     SplinePath* p = &path;
     Transform* t = transform();
     if (!t) return;
@@ -79,7 +79,7 @@ void SplineFollower::Place(SplinePath& path) {
     if (_applyRotation)
         s = p->Evaluate(_percent);
     else
-        s.position = p->EvaluatePosition(_percent);
+        s.position = built ? p->PositionOnBuilt(_percent) : p->EvaluatePosition(_percent);
     if (Transform* parent = t->parent()) {
         const uint64_t stamp = parent->worldStamp();
         if (parent != _parentFor || stamp != _parentStamp) {
@@ -112,7 +112,7 @@ void SplineFollower::Move(float distance) {
     // same arithmetic as the full walk).
     if (path->triggerGroups().empty() && remaining < (forward ? 1.0f - _percent : _percent)) {
         _percent = forward ? _percent + remaining : _percent - remaining;
-        Place(*path);
+        Place(*path, true);  // length() has just brought the table up to date
         return;
     }
     MoveAlong(*path, remaining);

@@ -59,7 +59,7 @@ public:
 
 private:
     void Place();
-    void Place(SplinePath& path);  // a valid path
+    void Place(SplinePath& path, bool built = false);  // a valid path (its table up to date when built)
     // The full walk of a step (`remaining` in percent): triggers crossed, ends and laps.
     void MoveAlong(SplinePath& path, float remaining);
     bool AtEnd() const;

@@ -146,6 +146,10 @@ size_t SplinePath::Locate(float d) const {
 Vector3 SplinePath::EvaluatePosition(float percent) const {
     // What Sample gives as the position, by the same arithmetic, without the direction's work.
     Rebuild();
+    return PositionOnBuilt(percent);
+}
+
+Vector3 SplinePath::PositionOnBuilt(float percent) const {
     const float p = std::isfinite(percent) ? std::clamp(percent, 0.0f, 1.0f) : 0.0f;
     const float total = _cumulative.back();
     if (_samples.size() < 2 || total <= 0) return _samples.front();

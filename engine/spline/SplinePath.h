@@ -76,6 +76,9 @@ private:
             RebuildNow();
     }
     void RebuildNow() const;
+    // EvaluatePosition on a table known to be up to date (a follower's step, right after length()).
+    friend class SplineFollower;
+    Vector3 PositionOnBuilt(float percent) const;
     SplineSample Sample(float percent, bool withTangent) const;
     size_t Locate(float distance) const;  // the sample just past an arc length (at least 1)
     Vector3 CurvePoint(int segment, float t) const;  // local space

@@ -86,7 +86,8 @@ Rgba Skin(int size, const Rgb& tone, uint32_t seed) {
         cairo_fill(cr);
     }
     Rgba img = cv.Image();
-    Grain(img, 0.035, seed);
+    // Faint: the body's texture coordinates stretch it, and a coarse grain reads as streaks.
+    Grain(img, 0.012, seed);
     return img;
 }
 

@@ -453,6 +453,7 @@ TEST_F(PaintFixture, EveryStampPathLandsTheBlendRule) {
         {"one mask, counted", 64, 40, 1, true, 0.5f, 12},
         {"short last run, counted", 37, 23, 0, true, 0.5f, 9},
         {"short last run, one mask", 37, 23, 1, true, 0.5f, 9},
+        {"short last run, one mask, not counted", 37, 23, 1, false, 0.5f, 9},
         {"two masks, counted", 50, 30, 2, true, 1, 10},
         {"beyond the falloff table", 70, 23, 1, true, 257, 280},
     };

@@ -8,6 +8,7 @@
 #include "engine/render/GpuMeshes.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene3d/Camera.h"
+#include "engine/scene3d/Light.h"
 #include "engine/scene3d/Material.h"
 #include "engine/scene3d/Mesh.h"
 #include "engine/scene3d/MeshFilter.h"
@@ -72,6 +73,23 @@ std::shared_ptr<Mesh> Reversed(std::shared_ptr<Mesh> m) {
     return m;
 }
 
+// The mesh without the triangles whose centre `drop` picks.
+std::shared_ptr<Mesh> Without(std::shared_ptr<Mesh> m, const std::function<bool(Vector3)>& drop) {
+    std::vector<int> kept;
+    for (size_t i = 0; i + 2 < m->triangles.size(); i += 3) {
+        const Vector3 c = (m->vertices[m->triangles[i]] + m->vertices[m->triangles[i + 1]] + m->vertices[m->triangles[i + 2]]) / 3.0f;
+        if (!drop(c)) kept.insert(kept.end(), m->triangles.begin() + static_cast<long>(i), m->triangles.begin() + static_cast<long>(i) + 3);
+    }
+    m->triangles.assign(kept.begin(), kept.end());
+    m->MarkChanged();
+    return m;
+}
+
+// A fine sphere with a small hole at its back (+Z, away from a camera on -Z).
+std::shared_ptr<Mesh> HoledSphere() {
+    return Without(Mesh::Sphere(0.5f, 48, 32), [](Vector3 c) { return c.z > 0.47f; });
+}
+
 }  // namespace
 
 TEST(MeshSurfaces, ClosedShapesAreFoundAndTheirOrientationRead) {
@@ -99,6 +117,106 @@ TEST(MeshSurfaces, ClosedShapesAreFoundAndTheirOrientationRead) {
     int reversed = 0;
     ASSERT_TRUE(GpuMeshes::IsClosedSurface(*Reversed(Mesh::Box()), reversed));
     EXPECT_EQ(reversed, -boxOutward) << "turning every triangle inside out flips the orientation";
+}
+
+// Open shells with small openings (a head open at the neck) show only their outside; sheets,
+// bowls and boxes with a side gone stay two-sided.
+TEST(MeshSurfaces, OpenShellsWithSmallOpeningsAreOneSidedByTheirNormals) {
+    int sphereOutward = 0;
+    ASSERT_TRUE(GpuMeshes::IsClosedSurface(*Mesh::Sphere(0.5f, 48, 32), sphereOutward));
+    auto halfBox = Mesh::Box();
+    halfBox->triangles.resize(halfBox->triangles.size() - 3);
+    auto noNormals = HoledSphere();
+    noNormals->normals.clear();
+    auto scrambled = HoledSphere();
+    for (size_t i = 0; i < scrambled->normals.size(); i += 2) scrambled->normals[i] = scrambled->normals[i] * -1.0f;
+    struct Case {
+        const char* name;
+        std::shared_ptr<Mesh> mesh;
+        bool oneSided;
+        int outward;  // when one-sided, against the closed sphere's
+    } cases[] = {
+        {"sphere with a small hole", HoledSphere(), true, 1},
+        {"the same wound the other way", Reversed(HoledSphere()), true, -1},
+        {"hemisphere", Without(Mesh::Sphere(0.5f, 48, 32), [](Vector3 c) { return c.y > 0; }), false, 0},
+        {"box missing half a face", halfBox, false, 0},
+        {"quad", Mesh::Quad(), false, 0},
+        {"skin patch", Mesh::SkinPatch(1, 1, 0.5f, 64, 64), false, 0},
+        {"closed sphere (culled as closed)", Mesh::Sphere(0.5f, 48, 32), false, 0},
+        {"holed sphere without normals", noNormals, false, 0},
+        {"holed sphere with normals every way", scrambled, false, 0},
+    };
+    for (auto& c : cases) {
+        int outward = 0;
+        EXPECT_EQ(GpuMeshes::IsOneSidedShell(*c.mesh, outward), c.oneSided) << c.name;
+        if (c.oneSided) {
+            EXPECT_EQ(outward, c.outward * sphereOutward) << c.name;
+        }
+    }
+}
+
+// Culling a shell's back faces leaves the picture as it was: the same front, lit the same,
+// whatever the winding or a mirroring scale.
+TEST(MeshPass, AShellWithASmallHoleLooksLikeTheClosedShape) {
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<Mesh>()> mesh;
+        Vector3 scale;
+    } cases[] = {
+        {"holed sphere", HoledSphere, {1, 1, 1}},
+        {"holed sphere wound the other way", [] { return Reversed(HoledSphere()); }, {1, 1, 1}},
+        {"mirrored holed sphere", HoledSphere, {-1, 1, 1}},
+    };
+    auto centre = [](std::shared_ptr<Mesh> mesh, Vector3 scale, bool& culled) {
+        engine::testing::Harness h;
+        Offscreen gl;
+        if (!gl.device) return Color::clear();
+        LookAtOrigin({0, 0, -4});
+        Solid("Shape", mesh, Color(1, 0.5f, 0.25f, 1), {}, scale);
+        h.Step();
+        GpuMeshes copies;
+        culled = copies.Get(*mesh, mesh)->closed;
+        return gl.At(0.5f, 0.5f);
+    };
+    for (auto& c : cases) {
+        bool culled = false, closedCulled = false;
+        const Color closed = centre(Mesh::Sphere(0.5f, 48, 32), c.scale, closedCulled);
+        if (closed.a == 0) GTEST_SKIP() << "no GL surface on this machine";
+        const Color holed = centre(c.mesh(), c.scale, culled);
+        EXPECT_TRUE(culled) << c.name << ": its back faces are culled";
+        EXPECT_NEAR(holed.r, closed.r, 0.5f / 255) << c.name;
+        EXPECT_NEAR(holed.g, closed.g, 0.5f / 255) << c.name;
+        EXPECT_NEAR(holed.b, closed.b, 0.5f / 255) << c.name;
+    }
+}
+
+// Untextured meshes take a program of their own: it must light them exactly as a white texture
+// under the same colour would, lit side and shadow side alike.
+TEST(MeshPass, AnUntexturedMeshLooksLikeOneWithAWhiteTexture) {
+    struct Case {
+        const char* name;
+        Vector3 camera;
+    } cases[] = {{"lit side", {0, 0, -4}}, {"shadow side", {0, 0, 4}}, {"from above", {0.5f, 4, -0.5f}}};
+    for (auto& c : cases) {
+        Color seen[2];
+        for (int textured = 0; textured < 2; ++textured) {
+            engine::testing::Harness h;
+            Offscreen gl;
+            if (!gl.device) GTEST_SKIP() << "no GL surface on this machine";
+            LookAtOrigin(c.camera);
+            GameObject* sun = GameObject::Create("Sun");
+            sun->AddComponent<Light>();
+            sun->transform()->SetEulerAngles({50, -30, 0});
+            MeshRenderer* r = Solid("Shape", Mesh::Sphere(), Color(0.8f, 0.5f, 0.3f, 1));
+            if (textured) r->sharedMaterial()->SetMainTexture(Texture2D::Create(4, 4, Color::white(), "white"));
+            h.Step();
+            seen[textured] = gl.At(0.5f, 0.5f);
+        }
+        EXPECT_NEAR(seen[0].r, seen[1].r, 0.5f / 255) << c.name;
+        EXPECT_NEAR(seen[0].g, seen[1].g, 0.5f / 255) << c.name;
+        EXPECT_NEAR(seen[0].b, seen[1].b, 0.5f / 255) << c.name;
+        EXPECT_GT(seen[0].r, 0.05f) << c.name << ": lit, not black";
+    }
 }
 
 // Culling back faces must never hide the front of a shape, whatever its winding or a mirroring

@@ -126,4 +126,58 @@ TEST_F(AnimatorFixture, ACrossFadeMovesTheBoneGraduallyToTheNewPose) {
     EXPECT_FALSE(anim->IsInTransition());
 }
 
+// Bones are found the way Transform::Find walks a path, also when paths in a row share parts,
+// a shorter one follows a longer one or a name repeats.
+TEST(AnimationClipBones, PathsInARowFindWhatTransformFindFinds) {
+    engine::testing::Harness h;
+    GameObject* root = GameObject::Create("Figure");
+    GameObject* hips = GameObject::Create("Hips", root);
+    GameObject::Create("Hips", root);  // a second "Hips": the first is the one
+    GameObject* spine = GameObject::Create("Spine", hips);
+    GameObject* chest = GameObject::Create("Chest", spine);
+    GameObject::Create("Arm_L", chest);
+    GameObject::Create("Arm_R", chest);
+    GameObject* thigh = GameObject::Create("Thigh_L", hips);
+    GameObject::Create("Shin_L", thigh);
+    GameObject::Create("", hips);  // a nameless child, found by a path ending in '/'
+    GameObject::Create("Spine", root);  // the same name at another level
+    const std::vector<std::string> paths = {
+        "Hips/Spine/Chest/Arm_L", "Hips/Spine/Chest/Arm_R", "Hips/Spine/Chest", "Hips/Spine/Chest/Arm_L",
+        "Hips/Spine/Chest/Arm_X", "Hips/Spine/Chest/Arm_X/Hand", "Hips/Spine/Chest/Arm_L", "Hips/Spine",
+        "Hips/SpineX", "Hips/Spin", "Hips/Thigh_L/Shin_L", "Hips", "Spine", "Hips/", "Hips//Chest", "Nope/Spine",
+        "Hips/Spine/Chest/Arm_L", "/Hips", "Hips/Spine/Chest/Arm_R/",
+    };
+    AnimationClip::BoneFinder bones(*root->transform());
+    for (const auto& path : paths) EXPECT_EQ(bones.Find(path), root->transform()->Find(path)) << path;
+    EXPECT_EQ(bones.Find(""), root->transform()) << "an empty path is the animated object";
+}
+
+// A pose held still leaves its bones alone (what hangs below them is not marked as moved every
+// frame), yet still sets back a bone something else moved.
+TEST(AnimationClipBones, AHeldPoseLeavesItsBoneAloneButSetsBackAMovedOne) {
+    engine::testing::Harness h;
+    auto pose = std::make_shared<AnimationClip>("Pose", 1.0f, false);
+    pose->AddPositionKey("Hips", 0, {0, 1, 0}).AddRotationKey("Hips", 0, Vector3{0, 30, 0}).AddScaleKey("Hips", 0, {1, 2, 1});
+    auto c = std::make_shared<AnimatorController>("Still");
+    c->AddState("Pose", pose);
+    GameObject* figure = GameObject::Create("Figure");
+    GameObject* hips = GameObject::Create("Hips", figure);
+    GameObject* tattoo = GameObject::Create("Tattoo", hips);
+    figure->AddComponent<Animator>(c);
+    h.Step(2);
+    const uint64_t stamp = tattoo->transform()->worldStamp();
+    const Matrix4x4 world = tattoo->transform()->localToWorldMatrix();
+    h.Step(5);
+    EXPECT_EQ(tattoo->transform()->worldStamp(), stamp) << "nothing moved";
+    hips->transform()->SetLocalPosition({0, 3, 0});
+    hips->transform()->SetLocalScale({1, 1, 1});
+    hips->transform()->SetLocalRotation(Quaternion::identity());
+    h.Step();
+    EXPECT_NEAR(hips->transform()->localPosition().y, 1.0f, 1e-6);
+    EXPECT_NEAR(hips->transform()->localScale().y, 2.0f, 1e-6);
+    EXPECT_NEAR(hips->transform()->localEulerAngles().y, 30.0f, 1e-3);
+    const Matrix4x4 again = tattoo->transform()->localToWorldMatrix();
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(again.m[static_cast<size_t>(i)], world.m[static_cast<size_t>(i)]) << i;
+}
+
 }  // namespace
