@@ -10,7 +10,6 @@ Component::Component() = default;
 Component::Component(const Component& other) : Object(other), _enabled(other._enabled) {}
 Component::~Component() = default;
 
-Transform* Component::transform() const { return _gameObject ? _gameObject->transform() : nullptr; }
 
 const std::string& Component::tag() const {
     static const std::string none = "Untagged";

@@ -83,6 +83,8 @@ private:
 #include "engine/core/GameObject.h"
 
 namespace engine {
+// Inline: brushes, followers and cameras ask for it several times a frame.
+inline Transform* Component::transform() const { return _gameObject ? _gameObject->transform() : nullptr; }
 template <class T>
 T* Component::GetComponent() const { return _gameObject->GetComponent<T>(); }
 template <class T>

@@ -76,11 +76,12 @@ Vector3 Max(Vector3 a, Vector3 b) { return {std::max(a.x, b.x), std::max(a.y, b.
 
 }  // namespace
 
-uint64_t GpuMeshes::Hashes::shape() const { return Mix(positions, indices); }
+uint64_t GpuMeshes::Hashes::shape() const { return Mix(Mix(positions, indices), normals); }
 uint64_t GpuMeshes::Hashes::content() const { return Mix(Mix(positions, attributes), indices); }
 
 GpuMeshes::Hashes GpuMeshes::HashMesh(const Mesh& mesh) {
-    return {HashOf(mesh.vertices), Mix(HashOf(mesh.normals), HashOf(mesh.uv)), HashOf(mesh.triangles)};
+    const uint64_t normals = HashOf(mesh.normals);
+    return {HashOf(mesh.vertices), Mix(normals, HashOf(mesh.uv)), HashOf(mesh.triangles), normals};
 }
 
 void GpuMeshes::Free(Buffers& b) {

@@ -88,6 +88,7 @@ private:
     };
     struct Hashes {
         uint64_t positions, attributes, indices;
+        uint64_t normals;  // also in attributes; a shell's facing is read from them
         uint64_t shape() const;    // what the surface check depends on
         uint64_t content() const;  // everything the buffers hold
     };

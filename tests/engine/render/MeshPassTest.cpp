@@ -155,6 +155,22 @@ TEST(MeshSurfaces, OpenShellsWithSmallOpeningsAreOneSidedByTheirNormals) {
     }
 }
 
+// The remembered surface checks tell shells apart by their normals too: the same triangles with
+// the normals turned in face the other way.
+TEST(MeshCopies, ShellsOfEqualGeometryButOppositeNormalsFaceOppositeWays) {
+    engine::testing::Harness h;
+    Offscreen gl;
+    if (!gl.device) GTEST_SKIP() << "no GL surface on this machine";
+    GpuMeshes copies;
+    auto out = HoledSphere(), in = HoledSphere();
+    for (auto& n : in->normals) n = n * -1.0f;
+    const GpuMeshes::Buffers* a = copies.Get(*out, out);
+    const GpuMeshes::Buffers* b = copies.Get(*in, in);
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(a->closed && b->closed);
+    EXPECT_EQ(a->outward, -b->outward);
+}
+
 // Culling a shell's back faces leaves the picture as it was: the same front, lit the same,
 // whatever the winding or a mirroring scale.
 TEST(MeshPass, AShellWithASmallHoleLooksLikeTheClosedShape) {
