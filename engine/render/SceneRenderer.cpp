@@ -69,8 +69,9 @@ SceneRenderer::LitProgram::LitProgram(const char* header, const char* vertex, co
 
 SceneRenderer::SceneRenderer(const char* header, GpuTextures& textures)
     : _textures(textures),
-      _lit(header, shaders::kLitVertex, shaders::kLitFragment, "lit"),
-      _litPlain(header, shaders::kLitPlainVertex, shaders::kLitPlainFragment, "lit plain"),
+      _lit(header, (std::string(shaders::kVertexLight) + shaders::kLitVertex).c_str(), shaders::kLitFragment, "lit"),
+      _litPlain(header, (std::string(shaders::kVertexLight) + shaders::kLitPlainVertex).c_str(), shaders::kLitPlainFragment,
+                "lit plain"),
       _unlit(header, shaders::kUnlitVertex, shaders::kUnlitFragment, "unlit") {
     // A soft round dot for particles.
     const int n = 32;

@@ -2,9 +2,25 @@
 
 namespace engine::shaders {
 
-// Lit meshes: one directional light plus ambient, main texture times colour. The light is
-// worked out per vertex: flat faces get exactly the per-pixel result and the figure's dense
-// meshes look the same, while the software rasteriser shades each pixel far more cheaply.
+// The light both lit programs work out per vertex: one directional light plus ambient, a soft key
+// light wrapped round the form, a cool sky and a warm floor bounce for the shadow side. Flat faces
+// get exactly the per-pixel result and the figure's dense meshes look the same, while the software
+// rasteriser shades each pixel far more cheaply.
+inline constexpr const char* kVertexLight = R"(
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec3 vLight;
+vec3 VertexLight(vec3 n) {
+    float wrap = clamp((dot(n, -uLightDirection) + 0.35) / 1.35, 0.0, 1.0);
+    float sky = 0.5 + 0.5 * n.y;
+    vec3 ambient = uAmbient * mix(vec3(0.82, 0.74, 0.7), vec3(1.08, 1.06, 1.12), sky);
+    return ambient + uLightColor * wrap * wrap;
+}
+)";
+
+// Lit meshes: the vertex light times the main texture and colour. Both lit vertex programs are
+// compiled after kVertexLight.
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -12,18 +28,9 @@ layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform vec4 uUvTransform;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-out vec3 vLight;
 out vec2 vUv;
 void main() {
-    vec3 n = normalize(mat3(uModel) * aNormal);
-    // Soft key light wrapped round the form, a cool sky and warm floor bounce for the shadow side.
-    float wrap = clamp((dot(n, -uLightDirection) + 0.35) / 1.35, 0.0, 1.0);
-    float sky = 0.5 + 0.5 * n.y;
-    vec3 ambient = uAmbient * mix(vec3(0.82, 0.74, 0.7), vec3(1.08, 1.06, 1.12), sky);
-    vLight = ambient + uLightColor * wrap * wrap;
+    vLight = VertexLight(normalize(mat3(uModel) * aNormal));
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
     gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
 }
@@ -49,16 +56,8 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-out vec3 vLight;
 void main() {
-    vec3 n = normalize(mat3(uModel) * aNormal);
-    float wrap = clamp((dot(n, -uLightDirection) + 0.35) / 1.35, 0.0, 1.0);
-    float sky = 0.5 + 0.5 * n.y;
-    vec3 ambient = uAmbient * mix(vec3(0.82, 0.74, 0.7), vec3(1.08, 1.06, 1.12), sky);
-    vLight = ambient + uLightColor * wrap * wrap;
+    vLight = VertexLight(normalize(mat3(uModel) * aNormal));
     gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
 }
 )";
