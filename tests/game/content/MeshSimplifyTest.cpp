@@ -152,7 +152,7 @@ TEST(MeshSimplifyTest, TheGeneratedFigureMeshesLieOnTheirSurfaces) {
                 worst = std::max(worst, std::abs(part.sdf(p)));
             }
             EXPECT_LT(worst, part.cell * 0.6f) << (girl ? "girl " : "boy ") << part.name;
-            // Bare skin carries the painted body parts 1.8 mm above it: no thinned triangle of the
+            // The painted skin patches sit 1.8 mm above the bare skin: no thinned triangle of the
             // skin rises into them.
             const bool skin = part.name == "Body" || part.name == "Head" || part.name.rfind("Hand_", 0) == 0 ||
                               part.name == "Legs_Bare" || part.name == "Legs_Shins";
