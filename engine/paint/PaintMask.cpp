@@ -107,6 +107,12 @@ const std::vector<uint8_t>& PaintMask::Plane() const {
     return _plane;
 }
 
+inline bool PaintMask::Cover::Holds(const PaintSurface* s, const Transform* st, const Transform* m, uint64_t sStamp,
+                                    uint64_t mStamp, Vector2 size) const {
+    return valid && surface == s && surfaceTransform == st && mask == m && surfaceStamp == sStamp && maskStamp == mStamp &&
+           worldSize.x == size.x && worldSize.y == size.y && shape == s->ShapeKey();
+}
+
 Rect PaintMask::CoveredRect(const PaintableTexture& p) const {
     if (!projected) return uvRect;
     const PaintSurface* surface = p.surface();
@@ -117,10 +123,7 @@ Rect PaintMask::CoveredRect(const PaintableTexture& p) const {
     const Transform* surfaceTransform = surface->transform();
     const uint64_t surfaceStamp = surfaceTransform->worldStamp(), maskStamp = own->worldStamp();
     // The common case first, without building the key: the same placement and settings.
-    if (_cover.valid && _cover.surface == surface && _cover.surfaceTransform == surfaceTransform && _cover.mask == own &&
-        _cover.surfaceStamp == surfaceStamp && _cover.maskStamp == maskStamp && _cover.worldSize.x == worldSize.x &&
-        _cover.worldSize.y == worldSize.y && _cover.shape == surface->ShapeKey())
-        return _cover.rect;
+    if (_cover.Holds(surface, surfaceTransform, own, surfaceStamp, maskStamp, worldSize)) return _cover.rect;
     Cover key;
     key.surface = surface;
     key.surfaceTransform = surfaceTransform;
@@ -142,6 +145,10 @@ Rect PaintMask::CoveredRect(const PaintableTexture& p) const {
 }
 
 namespace {
+
+bool Inside(const RectInt& r, const RectInt& box) {
+    return r.x >= box.x && r.y >= box.y && r.x + r.width <= box.x + box.width && r.y + r.height <= box.y + box.height;
+}
 
 // Mask column of paintable column x and mask row of paintable row y (-1 outside the mask); the
 // per-stamp lookup and the resampled plane use the same arithmetic, so they agree exactly.
@@ -197,13 +204,8 @@ bool PaintMask::Resampled(const PaintableTexture& p, Rect r, RectInt dab, Sample
         _resampledValid = true;
     }
     const RectInt& b = _resampledBox;
-    if (dab.x < b.x || dab.y < b.y || dab.x + dab.width > b.x + b.width || dab.y + dab.height > b.y + b.height) return false;
-    out.plane = _resampled.data() + kFrontPad;
-    out.planeWidth = b.width;
-    out.planeStride = _resampledStride;
-    out.originX = b.x;
-    out.originY = b.y;
-    out.direct = true;
+    if (!Inside(dab, b)) return false;
+    out.ReadDirect(_resampled.data() + kFrontPad, b.width, _resampledStride, b.x, b.y);
     return true;
 }
 
@@ -216,13 +218,9 @@ inline bool PaintMask::PreparedHolds(const PaintableTexture& p, const Texture2D&
     if (!projected) return k.uvRect == uvRect;
     const PaintSurface* surface = p.surface();
     const Transform* own = transform();
-    if (!surface || surface != k.surface || !own || own != k.mask) return false;
+    if (!surface || !own) return false;
     const Transform* st = surface->transform();
-    return st && st == k.surfaceTransform && st->worldStamp() == k.surfaceStamp && own->worldStamp() == k.maskStamp &&
-           k.worldSize.x == worldSize.x && k.worldSize.y == worldSize.y && k.shape[1] == surface->size.x &&
-           k.shape[2] == surface->size.y && k.shape[0] == static_cast<float>(surface->shape) &&
-           k.shape[3] == surface->radius && k.shape[4] == surface->angleMin && k.shape[5] == surface->angleMax &&
-           k.shape[6] == surface->length;
+    return st && k.cover.Holds(surface, st, own, st->worldStamp(), own->worldStamp(), worldSize);
 }
 
 void PaintMask::KeepPrepared(const PaintableTexture& p, const Texture2D& target, const Sampler& s, RectInt box) const {
@@ -239,14 +237,8 @@ void PaintMask::KeepPrepared(const PaintableTexture& p, const Texture2D& target,
     k.uvRect = uvRect;
     if (projected) {
         // Taken as CoveredRect took them for the rectangle the sampler was built on.
-        k.surface = _cover.surface;
-        k.surfaceTransform = _cover.surfaceTransform;
-        k.mask = _cover.mask;
-        k.surfaceStamp = _cover.surfaceStamp;
-        k.maskStamp = _cover.maskStamp;
-        k.shape = _cover.shape;
-        k.worldSize = _cover.worldSize;
-        if (!_cover.valid || k.surface != p.surface() || k.mask != transform()) return;
+        k.cover = _cover;
+        if (!_cover.valid || _cover.surface != p.surface() || _cover.mask != transform()) return;
     }
     k.plane = s.plane;
     k.planeWidth = s.planeWidth;
@@ -262,15 +254,10 @@ bool PaintMask::Prepare(const PaintableTexture& p, RectInt px, Sampler& out) con
     // A mask that stays where it is (the common case, stamp after stamp) gives the plane it gave.
     if (PreparedHolds(p, *tex)) {
         const RectInt& b = _prepared.box;
-        if (px.x >= b.x && px.y >= b.y && px.x + px.width <= b.x + b.width && px.y + px.height <= b.y + b.height) {
-            out.plane = _prepared.plane;
-            out.planeWidth = _prepared.planeWidth;
-            out.planeStride = _prepared.planeStride;
-            out.originX = b.x;
-            out.originY = b.y;
+        if (Inside(px, b)) {
+            out.ReadDirect(_prepared.plane, _prepared.planeWidth, _prepared.planeStride, b.x, b.y);
             out.x0 = px.x;
             out.y0 = px.y;
-            out.direct = true;
             return true;
         }
     }

@@ -78,6 +78,15 @@ public:
         int x0 = 0, y0 = 0;
         // Multiplies `count` coverages of rectangle row `ry` into strengths (0..255).
         void Apply(int ry, int count, uint8_t* inout) const;
+        // Reads coverage straight from `from`, whose first byte is paintable pixel (origin).
+        void ReadDirect(const uint8_t* from, int width, int stride, int originX_, int originY_) {
+            plane = from;
+            planeWidth = width;
+            planeStride = stride;
+            originX = originX_;
+            originY = originY_;
+            direct = true;
+        }
     };
     // The part of a paintable the mask covers there, in texture coordinates (empty when a projected
     // mask cannot be placed on it).
@@ -102,6 +111,9 @@ private:
         Vector2 worldSize;
         Rect rect;
         bool valid = false;
+        // Whether this cover was worked out for the surface and mask at these placements and sizes.
+        bool Holds(const PaintSurface* s, const Transform* st, const Transform* m, uint64_t sStamp, uint64_t mStamp,
+                   Vector2 size) const;
     };
     mutable Cover _cover;
 
@@ -133,14 +145,10 @@ private:
     // both placements), a stamp inside `box` reads the same plane without the lookups above.
     struct Prepared {
         const PaintableTexture* paintable = nullptr;
-        const PaintSurface* surface = nullptr;
-        const Transform* surfaceTransform = nullptr;
-        const Transform* mask = nullptr;
         const Texture2D* texture = nullptr;
-        uint64_t textureVersion = 0, surfaceStamp = 0, maskStamp = 0;
+        uint64_t textureVersion = 0;
         int width = 0, height = 0;  // of the paintable's texture
-        std::array<float, 7> shape{};
-        Vector2 worldSize;
+        Cover cover;                // where a projected mask lay when the plane was kept
         Rect uvRect;
         Channel channel = Channel::Alpha;
         bool invert = false, projected = false, valid = false;
