@@ -39,25 +39,31 @@ FontAtlas::FontAtlas(const std::string& fontPath)
     _path = fontPath;
 }
 
-std::optional<Image> FontAtlas::RenderLine(std::string_view utf8, int pixelSize) {
-    if (utf8.empty() || pixelSize <= 0) return std::nullopt;
-    if (!TTF_WasInit() && TTF_Init() != 0) return std::nullopt;
+std::vector<Image> FontAtlas::RenderLines(const std::vector<std::string>& lines, int pixelSize) {
+    std::vector<Image> out(lines.size());
+    if (lines.empty() || pixelSize <= 0) return out;
+    if (!TTF_WasInit() && TTF_Init() != 0) return out;
+    // One opening of the font for all the lines: opening it costs far more than a line.
     const std::string path = FindDefaultFont();
     TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixelSize);
-    if (!font) return std::nullopt;
-    const std::string text(utf8);
-    SDL_Surface* raw = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!font) return out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
+        SDL_Surface* raw = TTF_RenderUTF8_Blended(font, lines[i].c_str(), SDL_Color{255, 255, 255, 255});
+        if (!raw) continue;
+        SDL_Surface* surf = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);  // RGBA bytes
+        SDL_FreeSurface(raw);
+        if (!surf) continue;
+        Image img(surf->w, surf->h);
+        SDL_LockSurface(surf);
+        for (int row = 0; row < surf->h; ++row)
+            std::memcpy(img.at(0, row), static_cast<const uint8_t*>(surf->pixels) + row * surf->pitch,
+                        static_cast<size_t>(surf->w) * 4);
+        SDL_UnlockSurface(surf);
+        SDL_FreeSurface(surf);
+        out[i] = std::move(img);
+    }
     TTF_CloseFont(font);
-    if (!raw) return std::nullopt;
-    SDL_Surface* surf = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);  // RGBA bytes
-    SDL_FreeSurface(raw);
-    if (!surf) return std::nullopt;
-    Image out(surf->w, surf->h);
-    SDL_LockSurface(surf);
-    for (int row = 0; row < surf->h; ++row)
-        std::memcpy(out.at(0, row), static_cast<const uint8_t*>(surf->pixels) + row * surf->pitch, static_cast<size_t>(surf->w) * 4);
-    SDL_UnlockSurface(surf);
-    SDL_FreeSurface(surf);
     return out;
 }
 

@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -40,9 +39,9 @@ public:
     uint64_t generation() const { return _generation; }
 
     static std::vector<uint32_t> DecodeUtf8(std::string_view text);
-    // One line of text in white with its coverage in alpha, for pictures baked once (a speech
-    // cloud, say); nothing when no font can be opened or the line is empty.
-    static std::optional<Image> RenderLine(std::string_view utf8, int pixelSize);
+    // Lines of text (UTF-8) in white with their coverage in alpha, for pictures baked once
+    // (speech clouds, say); an empty picture for a line that is empty or when no font opens.
+    static std::vector<Image> RenderLines(const std::vector<std::string>& lines, int pixelSize);
     // The first font that exists among the usual places for DejaVu Sans.
     static std::string FindDefaultFont();
 

@@ -1,8 +1,8 @@
 #include "game/visitor/VisitorComponents.h"
 
 #include <cmath>
-#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
@@ -93,13 +93,11 @@ bool Arc(float u, float v, float centreY, float radius) {
 
 // A speech cloud: a rounded box in its own colour with the visitor's words in white (lines of
 // "writing" when no font can be opened, so the cloud still reads as speech).
-std::shared_ptr<engine::Sprite> Phrase(const std::string& name, Color fill, const std::string& words) {
+std::shared_ptr<engine::Sprite> Phrase(const std::string& name, Color fill, engine::Image text, int bars) {
     const int w = 192, h = 96;
     auto tex = engine::Texture2D::Create(w, h, Color(0, 0, 0, 0), name);
-    engine::Image text = engine::FontAtlas::RenderLine(words, 38).value_or(engine::Image{});
     if (text.width > w - 24 || text.height > h) text = engine::Image{};  // never a clipped word
     const bool written = !text.empty();
-    const int bars = 1 + static_cast<int>(words.size() / 6);
     const int tx = (w - text.width) / 2, ty = (h - text.height) / 2;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -181,16 +179,32 @@ GameObject* VisitorComponents::InstallBubble(GameObject& canvas) {
     GameObject* phrase = UiChild("Phrase", bubble, {0, 0}, {300, 150});
     phrase->transform()->SetLocalScale({0, 0, 0});
     phrases->_phrase = phrase->AddComponent<engine::ui::Image>();
+    // Each cloud: its name, its colour and the words on it, all written with one opening of the font.
+    struct Cloud {
+        std::string name;
+        Color fill;
+        std::string words;
+    };
     const Color good(0.3f, 0.7f, 0.35f, 1), bad(0.8f, 0.3f, 0.3f, 1);
-    const char* goodWords[] = {"Wow!", "Love it!", "So cool!"};
-    const char* badWords[] = {"Ouch!", "Hey!", "Careful!"};
-    for (int i = 1; i <= 3; ++i) {
-        phrases->_goodPhrases.push_back(Phrase("Phrase_Good_" + std::to_string(i), good, goodWords[i - 1]));
-        phrases->_badPhrases.push_back(Phrase("Phrase_Bad_" + std::to_string(i), bad, badWords[i - 1]));
-    }
-    phrases->_yepPhrase = Phrase("Phrase_Yep", Color(0.25f, 0.55f, 0.85f, 1), "Yep!");
-    phrases->_nopePhrase = Phrase("Phrase_Nope", Color(0.6f, 0.3f, 0.7f, 1), "Nope");
-    phrases->_uhhhPhrase = Phrase("Phrase_Uhhh", Color(0.85f, 0.6f, 0.2f, 1), "Uhhh...");
+    const std::vector<Cloud> clouds = {
+        {"Phrase_Good_1", good, "Wow!"},   {"Phrase_Good_2", good, "Love it!"}, {"Phrase_Good_3", good, "So cool!"},
+        {"Phrase_Bad_1", bad, "Ouch!"},    {"Phrase_Bad_2", bad, "Hey!"},       {"Phrase_Bad_3", bad, "Careful!"},
+        {"Phrase_Yep", Color(0.25f, 0.55f, 0.85f, 1), "Yep!"},
+        {"Phrase_Nope", Color(0.6f, 0.3f, 0.7f, 1), "Nope"},
+        {"Phrase_Uhhh", Color(0.85f, 0.6f, 0.2f, 1), "Uhhh..."},
+    };
+    std::vector<std::string> lines;
+    for (const Cloud& c : clouds) lines.push_back(c.words);
+    std::vector<engine::Image> written = engine::FontAtlas::RenderLines(lines, 38);
+    std::vector<std::shared_ptr<engine::Sprite>> sprites;
+    for (size_t i = 0; i < clouds.size(); ++i)
+        sprites.push_back(Phrase(clouds[i].name, clouds[i].fill, std::move(written[i]),
+                                 1 + static_cast<int>(clouds[i].words.size() / 6)));
+    phrases->_goodPhrases = {sprites[0], sprites[1], sprites[2]};
+    phrases->_badPhrases = {sprites[3], sprites[4], sprites[5]};
+    phrases->_yepPhrase = sprites[6];
+    phrases->_nopePhrase = sprites[7];
+    phrases->_uhhhPhrase = sprites[8];
 
     auto* circle = bubble->AddComponent<VisitorViewCircle>();
     circle->_emojiEmotions = emoji;
