@@ -97,7 +97,10 @@ void BM_AutoplayedLevels(benchmark::State& state) {
             laterGame += engine::Time::realtimeSinceStartup() - levelStartGame, laterWall += levelStartWall, laterCpu += levelCpu, ++laterLevels;
         state.PauseTiming();
         engine::Log::RemoveListener(listener);
-        if (player.failed() || static_cast<int>(player.levels().size()) < kLevels) state.SkipWithError("the levels did not end");
+        if (player.failed() || static_cast<int>(player.levels().size()) < kLevels) {
+            state.SkipWithError("the levels did not end");
+            break;  // a skipped run takes no more timing calls
+        }
         state.ResumeTiming();
     }
     const double runs = static_cast<double>(state.iterations());

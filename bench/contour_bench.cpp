@@ -1,7 +1,8 @@
 // links: engine_paint engine_spline engine_scene3d
 // One frame of the contour step at the 1080 x 1920 reference size (the follower advancing along
 // the contour, the machine's brush stamping through the tattoo's outline mask, the painted-share
-// counter following the stamp) against a plain stamp of the same radius at the same places.
+// counter following the stamp) against a plain brush stamp of the same radius at the same places,
+// and against the raw texture stamp of a precomputed dab beneath both.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -96,7 +97,8 @@ Scene MakeScene(float radiusPx, bool contour) {
 // A dab every quarter radius, as a machine at drawing speed lays them frame by frame.
 float StepOf(float radiusPx) { return 0.25f * radiusPx / kPixelsPerMetre; }
 
-// The stamps the contour frame lays, at the same places, through `gates` (none: a plain stamp).
+// The raw texture stamps of the dabs the contour frame lays, at the same places, through the
+// outline mask or none.
 void Stamps(benchmark::State& state, bool contour) {
     const float r = static_cast<float>(state.range(0));
     Scene s = MakeScene(r, contour);
@@ -126,6 +128,24 @@ void BM_PlainStamp(benchmark::State& state) { Stamps(state, false); }
 // The painting kit's share of the frame: the same stamps through the outline mask, counted.
 void BM_MaskedCountedStamp(benchmark::State& state) { Stamps(state, true); }
 
+// What the brush does when it stamps (surface mapping, dab set-up, stamp) at the world positions
+// the contour frame visits, precomputed, with no mask and no counter: the goal's baseline.
+void BM_PlainBrushStamp(benchmark::State& state) {
+    const float r = static_cast<float>(state.range(0));
+    Scene s = MakeScene(r, false);
+    std::vector<Vector3> places;
+    for (int i = 0; i < 4096; ++i) {
+        s.follower->Move(StepOf(r));
+        places.push_back(s.follower->transform()->position());
+    }
+    size_t i = 0;
+    for (auto _ : state) {
+        s.brush->PaintAt(places[i++ & 4095]);
+        benchmark::ClobberMemory();
+    }
+    Object::DestroyImmediate(s.root);
+}
+
 void BM_ContourFrame(benchmark::State& state) {
     const float r = static_cast<float>(state.range(0));
     Scene s = MakeScene(r, true);
@@ -141,12 +161,15 @@ void BM_ContourFrame(benchmark::State& state) {
 
 // Interleaved by radius, so that a busy machine weighs on the compared runs alike.
 BENCHMARK(BM_PlainStamp)->Arg(4);
+BENCHMARK(BM_PlainBrushStamp)->Arg(4);
 BENCHMARK(BM_MaskedCountedStamp)->Arg(4);
 BENCHMARK(BM_ContourFrame)->Arg(4);
 BENCHMARK(BM_PlainStamp)->Arg(8);
+BENCHMARK(BM_PlainBrushStamp)->Arg(8);
 BENCHMARK(BM_MaskedCountedStamp)->Arg(8);
 BENCHMARK(BM_ContourFrame)->Arg(8);
 BENCHMARK(BM_PlainStamp)->Arg(16);
+BENCHMARK(BM_PlainBrushStamp)->Arg(16);
 BENCHMARK(BM_MaskedCountedStamp)->Arg(16);
 BENCHMARK(BM_ContourFrame)->Arg(16);
 
@@ -170,13 +193,17 @@ int main(int argc, char** argv) {
     RatioReporter rep;
     benchmark::RunSpecifiedBenchmarks(&rep);
     auto get = [&](const std::string& n) { auto it = rep.ns.find(n); return it == rep.ns.end() ? 0.0 : it->second; };
-    std::printf("\nRatios (goal: contour frame / plain stamp <= 1.3):\n");
+    std::printf("\nRatios (goal: contour frame / plain brush stamp <= 1.3):\n");
     for (int r : {4, 8, 16}) {
         const std::string a = std::string(1, '/').append(std::to_string(r));
-        const double plain = get("BM_PlainStamp" + a), kit = get("BM_MaskedCountedStamp" + a), frame = get("BM_ContourFrame" + a);
-        if (plain > 0)
-            std::printf("  radius %2d px: contour frame / plain stamp = %.2fx (of which masked+counted stamp / plain = %.2fx)\n", r,
-                        frame / plain, kit / plain);
+        const double raw = get("BM_PlainStamp" + a), brush = get("BM_PlainBrushStamp" + a);
+        const double kit = get("BM_MaskedCountedStamp" + a), frame = get("BM_ContourFrame" + a);
+        if (brush > 0)
+            std::printf("  radius %2d px: contour frame / plain brush stamp = %.2fx\n", r, frame / brush);
+        if (raw > 0)
+            std::printf("                contour frame / raw texture stamp = %.2fx (masked+counted stamp / raw = %.2fx,"
+                        " plain brush stamp / raw = %.2fx)\n",
+                        frame / raw, kit / raw, brush / raw);
     }
     benchmark::Shutdown();
     return 0;

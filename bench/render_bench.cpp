@@ -141,7 +141,8 @@ void BM_TattooStageFrame(benchmark::State& state) {
 // Frame times of the game itself: the salon and the visitor on the start screen, then the
 // visitor framed for the area choice after a tap on start. Beside the percentiles: step_ms, the
 // game's update; submit_ms, handing the frame to GL (on llvmpipe the vertex work and binning run
-// here, on this thread); the rest of a frame is the rasteriser threads' pixel fill.
+// here, on this thread); the rest of a frame is the rasteriser threads' pixel fill; triangles, the
+// mesh triangles of the last frame (coarser levels where the figure is small on screen).
 void BM_GameFrame(benchmark::State& state) {
     engine::testing::Harness h;
     auto dev = Device(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
@@ -180,6 +181,7 @@ void BM_GameFrame(benchmark::State& state) {
         state.counters["submit_ms"] = submitMs / ms.size();
     }
     state.counters["draw_calls"] = rs.drawCalls();
+    state.counters["triangles"] = static_cast<double>(rs.trianglesLastFrame());
 }
 
 void BM_BareFirstFrame(benchmark::State& state) {

@@ -1,9 +1,12 @@
 #include "engine/assets/PngCodec.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -28,6 +31,81 @@ void WriteToString(png_structp png, png_bytep data, png_size_t length) {
     static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
 }
 void NoFlush(png_structp) {}
+
+void PutBigEndian(std::string& out, uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<char>((v >> s) & 0xFF));
+}
+
+void PutChunk(std::string& out, const char type[4], const std::string& data) {
+    PutBigEndian(out, static_cast<uint32_t>(data.size()));
+    const size_t start = out.size();
+    out.append(type, 4);
+    out += data;
+    PutBigEndian(out, static_cast<uint32_t>(crc32(0L, reinterpret_cast<const Bytef*>(out.data() + start),
+                                                   static_cast<uInt>(out.size() - start))));
+}
+
+// Deflates in[from, to) as one band of a stream: raw deflate, ended on a byte boundary with an
+// empty stored block (a sync flush) unless it is the last band, so the bands joined are one stream.
+bool DeflateBand(const std::vector<uint8_t>& in, size_t from, size_t to, int level, bool last, std::string& out) {
+    z_stream z{};
+    if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+    out.resize(deflateBound(&z, static_cast<uLong>(to - from)) + 16);
+    z.next_in = const_cast<Bytef*>(in.data() + from);
+    z.avail_in = static_cast<uInt>(to - from);
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    const int rc = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
+    const bool ok = last ? rc == Z_STREAM_END : (rc == Z_OK && z.avail_in == 0);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return ok;
+}
+
+// The Up filter on every row and the rows deflated in bands at once: libpng compresses on the
+// calling thread only, and a photo is the one large picture the game writes while playing.
+std::optional<std::string> EncodeBanded(const Image& image, bool rgb, int level, int bands) {
+    const size_t w = static_cast<size_t>(image.width), h = static_cast<size_t>(image.height);
+    const size_t channels = rgb ? 3 : 4, stride = w * channels + 1;
+    // Each filtered row starts with its filter (2, Up) and holds its bytes less those above.
+    std::vector<uint8_t> rows(stride * h);
+    for (size_t y = 0; y < h; ++y) {
+        uint8_t* dst = rows.data() + y * stride;
+        *dst++ = 2;
+        const uint8_t* src = image.at(0, static_cast<int>(y));
+        const uint8_t* above = y ? image.at(0, static_cast<int>(y - 1)) : nullptr;
+        for (size_t x = 0; x < w; ++x)
+            for (size_t c = 0; c < channels; ++c)
+                *dst++ = static_cast<uint8_t>(src[x * 4 + c] - (above ? above[x * 4 + c] : 0));
+    }
+    const size_t n = std::min<size_t>(static_cast<size_t>(bands), h);
+    std::vector<std::string> out(n);
+    std::vector<size_t> cut(n + 1);
+    for (size_t i = 0; i <= n; ++i) cut[i] = h * i / n * stride;
+    std::vector<char> ok(n, 0);
+    auto band = [&](size_t i) { ok[i] = DeflateBand(rows, cut[i], cut[i + 1], level, i + 1 == n, out[i]); };
+    std::vector<std::thread> helpers;
+    for (size_t i = 1; i < n; ++i) helpers.emplace_back(band, i);
+    band(0);
+    for (auto& t : helpers) t.join();
+    if (std::find(ok.begin(), ok.end(), 0) != ok.end()) {
+        Log::Error("PNG encoding failed: a band did not deflate");
+        return std::nullopt;
+    }
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    std::string head;
+    PutBigEndian(head, static_cast<uint32_t>(w));
+    PutBigEndian(head, static_cast<uint32_t>(h));
+    head += std::string{8, static_cast<char>(rgb ? 2 : 6), 0, 0, 0};  // depth, colour type, deflate, filters, no interlace
+    PutChunk(png, "IHDR", head);
+    // The zlib header for a 32K window; its level bits are only a hint to readers.
+    std::string data("\x78\x01", 2);
+    for (const auto& b : out) data += b;
+    PutBigEndian(data, static_cast<uint32_t>(adler32(1L, rows.data(), static_cast<uInt>(rows.size()))));
+    PutChunk(png, "IDAT", data);
+    PutChunk(png, "IEND", {});
+    return png;
+}
 void OnError(png_structp png, png_const_charp msg) {
     auto* why = static_cast<std::string*>(png_get_error_ptr(png));
     if (why && why->empty()) *why = msg;  // a reason set before the error call is kept
@@ -105,6 +183,9 @@ std::optional<std::string> PngCodec::Encode(const Image& image, const WriteOptio
         Log::Error("Cannot encode an empty or short image as PNG");
         return std::nullopt;
     }
+    if (options.fastFilters && options.bands > 1)
+        return EncodeBanded(image, options.opaqueAsRgb && IsOpaque(image), std::clamp(options.compressionLevel, 0, 9),
+                            std::min(options.bands, 64));
     std::string out;
     out.reserve(image.pixels.size() / 3);
     std::string why;

@@ -16,6 +16,10 @@ public:
         int compressionLevel = 6;  // zlib level 0..9
         bool fastFilters = false;  // one cheap filter (Up) for every row: much faster, slightly larger
         bool opaqueAsRgb = true;   // a fully opaque picture is stored without its alpha channel
+        // With the cheap filter, the rows are deflated in this many bands at once, each on its own
+        // thread; the bands joined are one stream, and a fixed count gives the same bytes on every
+        // machine. 1: one stream through libpng.
+        int bands = 1;
         // Level 1 with the cheap filter: for photos and textures saved while playing (about a
         // tenth of the default's time for a tenth more bytes).
         static WriteOptions Fast() {

@@ -1,5 +1,9 @@
 #include "engine/core/Component.h"
 
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Transform.h"
@@ -7,8 +11,36 @@
 namespace engine {
 
 Component::Component() = default;
-Component::Component(const Component& other) : Object(other), _enabled(other._enabled) {}
+Component::Component(const Component& other)
+    : Object(other),
+      _enabled(other._enabled),
+      _runsUpdate(other._runsUpdate),
+      _runsLateUpdate(other._runsLateUpdate) {}
 Component::~Component() = default;
+
+namespace {
+// Classes of components met in this process, in the order met. Scenes belong to the main thread.
+struct ComponentTypes {
+    std::vector<const std::type_info*> types;
+    std::unordered_map<std::type_index, int> index;
+};
+ComponentTypes& Types() {
+    static ComponentTypes t;
+    return t;
+}
+}  // namespace
+
+int Component::IndexOfType(const std::type_info& type) {
+    auto& t = Types();
+    auto [it, added] = t.index.try_emplace(std::type_index(type), static_cast<int>(t.types.size()));
+    if (added) t.types.push_back(&type);
+    return it->second;
+}
+
+bool Component::IsOfIndexedType(const Component& c, int index) {
+    const auto& types = Types().types;
+    return index >= 0 && static_cast<size_t>(index) < types.size() && *types[static_cast<size_t>(index)] == typeid(c);
+}
 
 
 const std::string& Component::tag() const {

@@ -50,8 +50,11 @@ struct EngineState {
     bool initialized = false;
     int suppressLifecycle = 0;
     EngineConfig config;
-    std::vector<Component*> updates;
+    std::vector<Component*> updates;  // every enabled, started component
     size_t holes = 0;
+    // Those of them with an Update, and with a LateUpdate, in the same order.
+    std::vector<Component*> ticks, lates;
+    size_t tickHoles = 0, lateHoles = 0;
     bool iterating = false;
     std::vector<Ref<Component>> starts;
     std::vector<Hook> hooks;
@@ -135,6 +138,9 @@ void Engine::Init(const EngineConfig& config) {
     e.config = config;
     e.updates.clear();
     e.holes = 0;
+    e.ticks.clear();
+    e.lates.clear();
+    e.tickHoles = e.lateHoles = 0;
     e.starts.clear();
     e.deferred.clear();
     e.firstFrame = true;
@@ -220,42 +226,69 @@ void Engine::OnShutdown(std::function<void()> fn) { E().shutdown.push_back(std::
 
 void Engine::RunHooks(FramePhase phase) {
     auto& e = E();
-    for (size_t i = 0; i < e.hooks.size(); ++i) {
+    // Hooks stay sorted by phase (also when one is added during the pass), so a phase's hooks
+    // lie together: start at the first and stop past the last.
+    const auto first = std::lower_bound(e.hooks.begin(), e.hooks.end(), phase,
+                                         [](const Hook& h, FramePhase p) { return h.phase < p; });
+    for (size_t i = static_cast<size_t>(first - e.hooks.begin()); i < e.hooks.size() && e.hooks[i].phase <= phase; ++i) {
         if (e.hooks[i].phase != phase || !e.hooks[i].fn) continue;
         auto fn = e.hooks[i].fn;  // a hook may add or remove hooks
         fn();
     }
 }
 
+namespace {
+void Enlist(std::vector<Component*>& list, int& slot, Component* c) {
+    slot = static_cast<int>(list.size());
+    list.push_back(c);
+}
+void Unlist(std::vector<Component*>& list, size_t& holes, int& slot, Component* c) {
+    if (slot >= 0 && static_cast<size_t>(slot) < list.size() && list[slot] == c) {
+        list[slot] = nullptr;
+        ++holes;
+    }
+    slot = -1;
+}
+// Closes the holes of a list, keeping the order; `slot` says where a component's index is kept.
+template <class Slot>
+void Compact(std::vector<Component*>& list, size_t& holes, Slot slot) {
+    if (holes == 0) return;
+    size_t w = 0;
+    for (size_t r = 0; r < list.size(); ++r)
+        if (Component* c = list[r]) {
+            slot(c) = static_cast<int>(w);
+            list[w++] = c;
+        }
+    list.resize(w);
+    holes = 0;
+}
+}  // namespace
+
 void Engine::RegisterUpdate(Component* c) {
     auto& e = E();
-    c->_updateSlot = static_cast<int>(e.updates.size());
-    e.updates.push_back(c);
+    Enlist(e.updates, c->_updateSlot, c);
+    if (c->_runsUpdate) Enlist(e.ticks, c->_tickSlot, c);
+    if (c->_runsLateUpdate) Enlist(e.lates, c->_lateSlot, c);
 }
 
 void Engine::UnregisterUpdate(Component* c) {
     auto& e = E();
-    if (c->_updateSlot >= 0 && static_cast<size_t>(c->_updateSlot) < e.updates.size() && e.updates[c->_updateSlot] == c) {
-        e.updates[c->_updateSlot] = nullptr;
-        ++e.holes;
-    }
-    c->_updateSlot = -1;
-    if (!e.iterating) CompactUpdateList();
+    Unlist(e.updates, e.holes, c->_updateSlot, c);
+    Unlist(e.ticks, e.tickHoles, c->_tickSlot, c);
+    Unlist(e.lates, e.lateHoles, c->_lateSlot, c);
+    // Holes are skipped and closed after each pass; closing them at once only once they are
+    // most of the lists keeps tearing down a scene of n components from costing n passes.
+    if (!e.iterating && 2 * (e.holes + e.tickHoles + e.lateHoles) > e.updates.size() + e.ticks.size() + e.lates.size())
+        CompactUpdateList();
 }
 
 size_t Engine::UpdateListSize() { return E().updates.size() - E().holes; }
 
 void Engine::CompactUpdateList() {
     auto& e = E();
-    if (e.holes == 0) return;
-    size_t w = 0;
-    for (size_t r = 0; r < e.updates.size(); ++r)
-        if (Component* c = e.updates[r]) {
-            c->_updateSlot = static_cast<int>(w);
-            e.updates[w++] = c;
-        }
-    e.updates.resize(w);
-    e.holes = 0;
+    Compact(e.updates, e.holes, [](Component* c) -> int& { return c->_updateSlot; });
+    Compact(e.ticks, e.tickHoles, [](Component* c) -> int& { return c->_tickSlot; });
+    Compact(e.lates, e.lateHoles, [](Component* c) -> int& { return c->_lateSlot; });
 }
 
 void Engine::QueueStart(Component* c) { E().starts.emplace_back(c); }
@@ -278,8 +311,8 @@ void Engine::RunStarts() {
 void Engine::RunUpdates(bool late) {
     auto& e = E();
     e.iterating = true;
-    const size_t n = e.updates.size();
-    auto* list = &e.updates;
+    auto* list = late ? &e.lates : &e.ticks;
+    const size_t n = list->size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = (*list)[i];
         if (!c) continue;

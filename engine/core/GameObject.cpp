@@ -14,9 +14,12 @@ namespace engine {
 GameObject::GameObject(std::string name) : Object(std::move(name)), _transform(std::make_unique<Transform>()) {
     _transform->_gameObject = this;
     _transform->SetName(this->name());
+    _isGameObject = true;
+    HierarchyChanged();
 }
 
 GameObject::~GameObject() {
+    HierarchyChanged();
     _children.clear();
     for (auto& c : _components) Engine::NotifyStopped(c.get());
     _components.clear();
@@ -35,6 +38,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
         go->_scene = parent->_scene;
         go->_activeInHierarchy = parent->_activeInHierarchy;
         parent->_children.push_back(std::move(owned));
+        HierarchyChanged();
         return go;
     }
     Scene* scene = SceneManager::GetActiveScene();
@@ -95,6 +99,7 @@ void GameObject::ReplaceTransformWith(std::unique_ptr<Transform> t) {
     t->SetName(name());
     _transform = std::move(t);
     _transform->HierarchyChanged();  // the children's world stamps were taken under the old one
+    HierarchyChanged();
 }
 
 void GameObject::RecomputeActive() {
@@ -114,6 +119,7 @@ void GameObject::SetActive(bool active) {
 }
 
 std::unique_ptr<GameObject> GameObject::Detach() {
+    HierarchyChanged();
     if (_parent) {
         auto& list = _parent->_children;
         auto it = std::find_if(list.begin(), list.end(), [this](auto& p) { return p.get() == this; });
@@ -157,6 +163,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     }
     if (targetScene != _scene)
         SetSceneRecursive(this, targetScene, [](GameObject* g, Scene* s) { g->_scene = s; });
+    HierarchyChanged();
     _transform->HierarchyChanged();
     if (worldPositionStays) {
         _transform->SetPosition(wp);
@@ -183,6 +190,7 @@ int GameObject::GetSiblingIndex() const {
 }
 
 void GameObject::SetSiblingIndex(int index) {
+    HierarchyChanged();
     if (_parent) {
         auto& list = _parent->_children;
         auto it = std::find_if(list.begin(), list.end(), [this](auto& p) { return p.get() == this; });
@@ -287,6 +295,7 @@ GameObject* GameObject::CloneRecursive(const GameObject& src, GameObject* parent
     if (parent) {
         go->_parent = parent;
         parent->_children.push_back(std::move(owned));
+        HierarchyChanged();
     } else {
         scene->AddRoot(std::move(owned));
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -84,12 +85,18 @@ public:
     void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
     void SetAsFirstSibling() { SetSiblingIndex(0); }
 
+    // Changes whenever any object is created, destroyed, renamed, re-parented or moved among its
+    // siblings (or its transform is replaced), so a binding found by walking names can be kept
+    // while this stays the same.
+    static uint64_t hierarchyVersion() { return s_hierarchyVersion; }
+
     // Engine internals.
     void RemoveComponentNow(Component* c);
     template <class T>
     void ReplaceTransform();
 
 private:
+    friend class Object;
     friend class Scene;
     friend class Engine;
     friend class Lifecycle;
@@ -101,6 +108,9 @@ private:
     void RecomputeActive();
     static GameObject* CloneRecursive(const GameObject& src, GameObject* parent, Scene* scene,
                                       ObjectRegistry::CloneMap& map);
+    static void HierarchyChanged() { ++s_hierarchyVersion; }
+    // The hierarchy belongs to the main thread.
+    static inline uint64_t s_hierarchyVersion = 0;
 
     std::unique_ptr<Transform> _transform;
     std::vector<std::unique_ptr<Component>> _components;
@@ -120,6 +130,20 @@ private:
 
 namespace engine {
 
+namespace detail {
+// Whether T (or a class between it and Component) declares the hook; true when that cannot be told.
+template <class T>
+constexpr bool DeclaresUpdate() {
+    if constexpr (requires { &T::Update; }) return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    else return true;
+}
+template <class T>
+constexpr bool DeclaresLateUpdate() {
+    if constexpr (requires { &T::LateUpdate; }) return !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    else return true;
+}
+}  // namespace detail
+
 template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
@@ -129,6 +153,8 @@ T* GameObject::AddComponent(Args&&... args) {
         return static_cast<T*>(_transform.get());
     } else {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        c->_runsUpdate = detail::DeclaresUpdate<T>();
+        c->_runsLateUpdate = detail::DeclaresLateUpdate<T>();
         if constexpr (std::is_copy_constructible_v<T>) {
             c->_clone = [](const Component& src, GameObject& dst) -> Component* {
                 return dst.AttachComponent(std::make_unique<T>(static_cast<const T&>(src)));
@@ -149,7 +175,8 @@ T* GameObject::GetComponent() const {
         if (auto* t = dynamic_cast<T*>(_transform.get())) return t;
     }
     for (auto& c : _components)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) return t;
+        if (!c->_destroyed && Component::MayBeA<T>(*c))
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
 }
 
@@ -160,7 +187,8 @@ std::vector<T*> GameObject::GetComponents() const {
         if (auto* t = dynamic_cast<T*>(_transform.get())) out.push_back(t);
     }
     for (auto& c : _components)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) out.push_back(t);
+        if (!c->_destroyed && Component::MayBeA<T>(*c))
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     return out;
 }
 

@@ -26,6 +26,8 @@ Object::Object(const Object& other) : _name(other._name) {
 
 Object::~Object() { ObjectRegistry::Free(_id); }
 
+void Object::NameChanged() { GameObject::HierarchyChanged(); }
+
 void Object::Destroy(Object* obj, float delay) {
     if (!obj || obj->_markedForDestroy) return;
     if (dynamic_cast<Transform*>(obj)) {
@@ -60,6 +62,7 @@ void Object::DontDestroyOnLoad(Object* obj) {
     auto owned = go->scene()->TakeRoot(go);
     if (!owned) return;
     target->AddRoot(std::move(owned));
+    GameObject::HierarchyChanged();
 }
 
 }  // namespace engine

@@ -17,7 +17,10 @@ public:
     Object& operator=(const Object&) = delete;
 
     const std::string& name() const { return _name; }
-    void SetName(std::string name) { _name = std::move(name); }
+    void SetName(std::string name) {
+        _name = std::move(name);
+        if (_isGameObject) NameChanged();
+    }
     ObjectId id() const { return _id; }
     int GetInstanceID() const { return static_cast<int>(_id.index); }
 
@@ -38,9 +41,11 @@ private:
     friend class Component;
     friend class Engine;
     friend class Lifecycle;
+    void NameChanged();  // a game object's name is part of the hierarchy paths lead through
     std::string _name;
     ObjectId _id;
     bool _markedForDestroy = false;
+    bool _isGameObject = false;  // set by GameObject's constructor
 };
 
 }  // namespace engine

@@ -26,6 +26,7 @@ void Scene::AddRoot(std::unique_ptr<GameObject> go) {
     go->_scene = this;
     go->_parent = nullptr;
     _roots.push_back(std::move(go));
+    GameObject::HierarchyChanged();
 }
 
 void Scene::InsertRoot(std::unique_ptr<GameObject> go, size_t index) {
@@ -33,6 +34,7 @@ void Scene::InsertRoot(std::unique_ptr<GameObject> go, size_t index) {
     go->_parent = nullptr;
     index = std::min(index, _roots.size());
     _roots.insert(_roots.begin() + static_cast<std::ptrdiff_t>(index), std::move(go));
+    GameObject::HierarchyChanged();
 }
 
 std::unique_ptr<GameObject> Scene::TakeRoot(GameObject* go) {
@@ -40,6 +42,7 @@ std::unique_ptr<GameObject> Scene::TakeRoot(GameObject* go) {
     if (it == _roots.end()) return nullptr;
     auto owned = std::move(*it);
     _roots.erase(it);
+    GameObject::HierarchyChanged();
     return owned;
 }
 

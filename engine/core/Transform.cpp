@@ -15,7 +15,9 @@ Transform::Transform(const Transform& other)
     : Component(other),
       _localPosition(other._localPosition),
       _localRotation(other._localRotation),
-      _localScale(other._localScale) {}
+      _localScale(other._localScale) {
+    _isRect = other._isRect;
+}
 
 uint64_t Transform::RefreshWorldStamp() const {
     // The newest local change along the chain: any change above or here takes a newer clock

@@ -71,6 +71,12 @@ public:
     virtual void CopyPlacementFrom(const Transform& other);
     // A copy of the same kind (a rect transform stays one) for cloning templates.
     virtual std::unique_ptr<Transform> Clone() const { return std::make_unique<Transform>(*this); }
+    // Whether this is an interface rect (engine::ui::RectTransform): asked up every rect chain,
+    // where a dynamic_cast per level would cost more than the placement itself.
+    bool isRect() const { return _isRect; }
+
+protected:
+    bool _isRect = false;  // set by the rect transform's constructors
 
 private:
     friend class GameObject;

@@ -131,12 +131,24 @@ void ChangeCounter::OnDisable() {
 void ChangeCounter::BuildRegion(const PaintableTexture& p) {
     const Texture2D& tex = *p.texture();
     int W = tex.width(), H = tex.height();
-    _builtForW = W;
-    _builtForH = H;
-    _builtForVersion = _maskTexture ? _maskTexture->version() : 0;
-    _regionDirty = false;
     Rect uv = _kind == RegionKind::Whole ? Rect(0, 0, 1, 1) : _uv;
     if (const PaintMask* m = _regionMask.get()) uv = m->CoveredRectOn(p);
+    const uint64_t maskVersion = _maskTexture ? _maskTexture->version() : 0;
+    _regionDirty = false;
+    // Asked again on every enable and setting: the same region (same rectangle, picture, channel
+    // and size) is not built twice.
+    const bool same = _built && _builtForW == W && _builtForH == H && _builtForVersion == maskVersion &&
+                      _builtKind == _kind && _builtUV == uv && _builtMask == _maskTexture &&
+                      (_kind != RegionKind::Mask || _builtChannel == _channel);
+    if (same) return;
+    _built = true;
+    _builtForW = W;
+    _builtForH = H;
+    _builtForVersion = maskVersion;
+    _builtKind = _kind;
+    _builtUV = uv;
+    _builtMask = _maskTexture;
+    _builtChannel = _channel;
     // Pixel bounds of the rectangle (rows from the top).
     int x0 = std::clamp(static_cast<int>(std::floor(uv.xMin() * W)), 0, W);
     int x1 = std::clamp(static_cast<int>(std::ceil(uv.xMax() * W)), 0, W);
@@ -152,28 +164,37 @@ void ChangeCounter::BuildRegion(const PaintableTexture& p) {
     _runsAcross = _box.width > 0 ? (_box.x + _box.width + kRun - 1) / kRun - _runX0 : 0;
     _inside.assign(static_cast<size_t>(_runsAcross) * _box.height, 0);
     _regionCount = 0;
+    // Where each column and row falls on the region (the same arithmetic for every pixel, so
+    // worked out once per column and once per row): the mask column or row, -1 outside.
+    const bool masked = _kind == RegionKind::Mask;
+    const int MW = masked ? _maskTexture->width() : 0, MH = masked ? _maskTexture->height() : 0;
+    std::vector<int> columns(static_cast<size_t>(_box.width));
+    for (int x = 0; x < _box.width; ++x) {
+        float u = (_box.x + x + 0.5f) / W;
+        float muf = (u - uv.x) / uv.width;
+        columns[static_cast<size_t>(x)] =
+            muf < 0 || muf >= 1 ? -1 : masked ? std::min(static_cast<int>(muf * MW), MW - 1) : 0;
+    }
+    const Image* maskImage = masked ? &_maskTexture->image() : nullptr;
+    const int channelByte = _channel == PaintMask::Channel::Alpha ? 3 : 0;
+    const int* column = columns.data();
+    const int width = _box.width, firstColumn = _box.x - _runX0 * kRun;  // of the box, within its first run
+    int count = 0;
     for (int y = 0; y < _box.height; ++y) {
         float v = 1.0f - (_box.y + y + 0.5f) / H;
         float mvf = (1.0f - (v - uv.y) / uv.height);
+        if (mvf < 0 || mvf >= 1) continue;
+        const uint8_t* maskRow = masked ? maskImage->at(0, std::min(static_cast<int>(mvf * MH), MH - 1)) + channelByte : nullptr;
         uint16_t* row = _inside.data() + static_cast<size_t>(y) * _runsAcross;
-        for (int x = 0; x < _box.width; ++x) {
-            float u = (_box.x + x + 0.5f) / W;
-            float muf = (u - uv.x) / uv.width;
-            if (muf < 0 || muf >= 1 || mvf < 0 || mvf >= 1) continue;
-            bool in = true;
-            if (_kind == RegionKind::Mask) {
-                int mx = std::min(static_cast<int>(muf * _maskTexture->width()), _maskTexture->width() - 1);
-                int my = std::min(static_cast<int>(mvf * _maskTexture->height()), _maskTexture->height() - 1);
-                const uint8_t* m = _maskTexture->image().at(mx, my);
-                in = m[_channel == PaintMask::Channel::Alpha ? 3 : 0] >= 128;
-            }
-            if (in) {
-                const int column = _box.x + x;
-                row[column / kRun - _runX0] = static_cast<uint16_t>(row[column / kRun - _runX0] | (1u << (column % kRun)));
-                ++_regionCount;
-            }
+        for (int x = 0; x < width; ++x) {
+            const int mx = column[x];
+            if (mx < 0 || (masked && maskRow[static_cast<size_t>(mx) * 4] < 128)) continue;
+            const unsigned at = static_cast<unsigned>(firstColumn + x);
+            row[at / kRun] = static_cast<uint16_t>(row[at / kRun] | (1u << (at % kRun)));
+            ++count;
         }
     }
+    _regionCount = count;
     if (_regionCount == 0 && !_warnedEmpty) {
         _warnedEmpty = true;
         Log::Warning("Change counter '{}' has an empty region; it counts as fully painted",

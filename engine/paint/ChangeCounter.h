@@ -91,8 +91,14 @@ private:
     bool _warnedEmpty = false;
     bool _warnedUnbound = false;
     int _unboundFrames = 0;
+    // What the region was last built from.
     uint64_t _builtForVersion = 0;
     int _builtForW = 0, _builtForH = 0;
+    bool _built = false;
+    RegionKind _builtKind = RegionKind::Whole;
+    Rect _builtUV;
+    std::shared_ptr<Texture2D> _builtMask;  // held, so that another picture cannot take its place
+    PaintMask::Channel _builtChannel = PaintMask::Channel::Alpha;
     bool _regionDirty = true;
 };
 

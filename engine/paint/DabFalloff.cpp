@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -35,13 +36,16 @@ const DabFalloff& DabFalloff::Prepare(float radiusX, float radiusY, float hardne
         int w = 2 * _hw + 1, h = 2 * _hh + 1;
         _stride = w + 2 * kPad;
         _table.assign(static_cast<size_t>(_stride) * h + kPad, 0);
-        for (int j = 0; j < h; ++j) {
+        // The dab is symmetric about its centre row and column (an offset and its negation square
+        // alike): the upper left quarter is worked out and mirrored.
+        for (int j = 0; j <= _hh; ++j) {
             float dy = (j - _hh) * iry;
             uint8_t* out = _table.data() + static_cast<size_t>(j) * _stride + kPad;
-            for (int i = 0; i < w; ++i) {
+            for (int i = 0; i <= _hw; ++i) {
                 float dx = (i - _hw) * irx;
-                out[i] = Strength(std::sqrt(dx * dx + dy * dy), hardness, opacity);
+                out[i] = out[w - 1 - i] = Strength(std::sqrt(dx * dx + dy * dy), hardness, opacity);
             }
+            if (j < _hh) std::memcpy(_table.data() + static_cast<size_t>(h - 1 - j) * _stride + kPad, out, static_cast<size_t>(w));
         }
         _radial.clear();
     } else {

@@ -1,6 +1,7 @@
 #include "engine/paint/PaintMask.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/EngineContext.h"
@@ -11,27 +12,28 @@
 
 namespace engine {
 
-namespace {
-
-uint64_t s_maskChanges = 0;  // over the process, so a version never repeats in a later run
-// The enabled list goes with the engine context.
-struct Registry {
-    uint64_t version = ++s_maskChanges;  // grows with every change of the list
+// The enabled list goes with the engine context; making or dropping one moves the version too.
+struct MaskRegistry {
+    MaskRegistry() { ++PaintMask::s_activeChanges; }
+    ~MaskRegistry() { ++PaintMask::s_activeChanges; }
+    MaskRegistry(const MaskRegistry&) = delete;
+    MaskRegistry& operator=(const MaskRegistry&) = delete;
     std::vector<Ref<PaintMask>> active;
 };
-Registry& Masks() { return EngineContext::Current().Get<Registry>(); }
+
+namespace {
+
+MaskRegistry& Masks() { return EngineContext::Current().Get<MaskRegistry>(); }
 
 }  // namespace
 
 void PaintMask::OnEnable() {
     Masks().active.push_back(this);
-    Masks().version = ++s_maskChanges;
+    ++s_activeChanges;
 }
 
-uint64_t PaintMask::ActiveVersion() { return Masks().version; }
-
 void PaintMask::OnDisable() {
-    Masks().version = ++s_maskChanges;
+    ++s_activeChanges;
     auto& a = Masks().active;
     a.erase(std::remove_if(a.begin(), a.end(), [this](const Ref<PaintMask>& m) { return !m || m.get() == this; }), a.end());
 }
@@ -54,20 +56,15 @@ void PaintMask::CollectActiveFor(const PaintableTexture& p, std::vector<PaintMas
 }
 
 void PaintMask::GatesFor(const PaintableTexture& p, GateList& list) {
-    const Registry& registry = Masks();
-    const uint64_t version = registry.version, paintables = PaintableTexture::ActiveVersion();
-    const auto& active = registry.active;
-    // Membership changes only by enabling or disabling (the version), or by a mask's target
-    // being set: the list holds while neither happened.
-    if (list.paintable == &p && list.version == version && list.paintables == paintables &&
-        list.targets.size() == active.size()) {
+    const uint64_t version = s_activeChanges, paintables = PaintableTexture::ActiveVersion();
+    // Membership changes only by enabling or disabling (the versions; a destroyed mask is
+    // disabled first), or by a mask's target being set: the list holds while neither happened.
+    if (list.paintable == &p && list.version == version && list.paintables == paintables) {
         bool same = true;
-        for (size_t i = 0; i < active.size() && same; ++i) {
-            const PaintMask* m = list.all[i];
-            same = m->target.id() == list.targets[i] && active[i].id() == m->id();
-        }
+        for (size_t i = 0; i < list.all.size() && same; ++i) same = list.all[i]->target.id() == list.targets[i];
         if (same) return;
     }
+    const auto& active = Masks().active;
     CollectActiveFor(p, list.gates);
     list.paintable = &p;
     list.version = version;
@@ -97,12 +94,16 @@ const std::vector<uint8_t>& PaintMask::Plane() const {
         const int w = tex->width(), h = tex->height();
         _planeStride = ((w + 63) & ~63) + 64;
         _plane.assign(kFrontPad + static_cast<size_t>(_planeStride) * h, 0);
-        size_t offset = channel == Channel::Alpha ? 3 : 0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                uint8_t v = px[(static_cast<size_t>(y) * w + x) * 4 + offset];
-                _plane[kFrontPad + static_cast<size_t>(y) * _planeStride + x] = invert ? static_cast<uint8_t>(255 - v) : v;
-            }
+        const size_t offset = channel == Channel::Alpha ? 3 : 0;
+        // Through locals: the byte stores could alias the members otherwise.
+        const uint8_t flip = invert ? 255 : 0;
+        const size_t stride = static_cast<size_t>(_planeStride);
+        uint8_t* plane = _plane.data() + kFrontPad;
+        for (int y = 0; y < h; ++y) {
+            const uint8_t* src = px.data() + static_cast<size_t>(y) * w * 4 + offset;
+            uint8_t* dst = plane + static_cast<size_t>(y) * stride;
+            for (int x = 0; x < w; ++x) dst[x] = static_cast<uint8_t>(src[static_cast<size_t>(x) * 4] ^ flip);  // 255 - v
+        }
     }
     return _plane;
 }
@@ -145,6 +146,9 @@ Rect PaintMask::CoveredRect(const PaintableTexture& p) const {
 }
 
 namespace {
+
+// Zero when two floats have the same bits.
+inline uint32_t Bits(float a, float b) { return std::bit_cast<uint32_t>(a) ^ std::bit_cast<uint32_t>(b); }
 
 bool Inside(const RectInt& r, const RectInt& box) {
     return r.x >= box.x && r.y >= box.y && r.x + r.width <= box.x + box.width && r.y + r.height <= box.y + box.height;
@@ -204,23 +208,41 @@ bool PaintMask::Resampled(const PaintableTexture& p, Rect r, RectInt dab, Sample
         _resampledValid = true;
     }
     const RectInt& b = _resampledBox;
-    if (!Inside(dab, b)) return false;
     out.ReadDirect(_resampled.data() + kFrontPad, b.width, _resampledStride, b.x, b.y);
+    // Nothing is covered beyond the resampled box: a dab reaching past it reads the box alone.
+    if (!Inside(dab, b)) {
+        out.bounded = true;
+        out.bound = b;
+    }
     return true;
 }
 
 inline bool PaintMask::PreparedHolds(const PaintableTexture& p, const Texture2D& target) const {
+    // Asked on every stamp: each group of settings is compared in one go (one branch, not one
+    // per setting). The texture's version covers its pixels, the world stamps the placements.
     const Prepared& k = _prepared;
-    if (!k.valid || k.paintable != &p || k.texture != _texture.get() || k.textureVersion != _texture->version() ||
-        k.width != target.width() || k.height != target.height() || k.channel != channel || k.invert != invert ||
-        k.projected != projected)
+    const Texture2D* tex = _texture.get();
+    if (!k.valid | (k.paintable != &p) | (k.texture != tex) | (k.width != target.width()) | (k.height != target.height()) |
+        (k.channel != channel) | (k.invert != invert) | (k.projected != projected))
         return false;
+    if (k.textureVersion != tex->version()) return false;
     if (!projected) return k.uvRect == uvRect;
     const PaintSurface* surface = p.surface();
     const Transform* own = transform();
     if (!surface || !own) return false;
     const Transform* st = surface->transform();
-    return st && k.cover.Holds(surface, st, own, st->worldStamp(), own->worldStamp(), worldSize);
+    if (!st) return false;
+    const Cover& c = k.cover;
+    const std::array<float, 7>& s = c.shape;
+    // Sizes by their bits, one branch for all: equal bits are the same setting (a -0 written
+    // for 0 merely takes the full path).
+    const uint32_t sizes = Bits(c.worldSize.x, worldSize.x) | Bits(c.worldSize.y, worldSize.y) |
+                           Bits(s[0], static_cast<float>(surface->shape)) | Bits(s[1], surface->size.x) |
+                           Bits(s[2], surface->size.y) | Bits(s[3], surface->radius) | Bits(s[4], surface->angleMin) |
+                           Bits(s[5], surface->angleMax) | Bits(s[6], surface->length);
+    return !((c.surface != surface) | (c.surfaceTransform != st) | (c.mask != own) | (c.surfaceStamp != st->worldStamp()) |
+             (c.maskStamp != own->worldStamp()) | (sizes != 0)) &&
+           c.valid;
 }
 
 void PaintMask::KeepPrepared(const PaintableTexture& p, const Texture2D& target, const Sampler& s, RectInt box) const {
@@ -248,19 +270,22 @@ void PaintMask::KeepPrepared(const PaintableTexture& p, const Texture2D& target,
 }
 
 bool PaintMask::Prepare(const PaintableTexture& p, RectInt px, Sampler& out) const {
-    if (!_texture || _texture->width() <= 0 || _texture->height() <= 0) return false;
     const Texture2D* tex = p.texture().get();
-    if (!tex) return false;
-    // A mask that stays where it is (the common case, stamp after stamp) gives the plane it gave.
-    if (PreparedHolds(p, *tex)) {
+    out.bounded = false;
+    // A mask that stays where it is (the common case, stamp after stamp) gives the plane it gave
+    // (kept only for a texture with pixels); nothing is covered beyond the plane's box.
+    if (tex && _texture && PreparedHolds(p, *tex)) {
         const RectInt& b = _prepared.box;
-        if (Inside(px, b)) {
-            out.ReadDirect(_prepared.plane, _prepared.planeWidth, _prepared.planeStride, b.x, b.y);
-            out.x0 = px.x;
-            out.y0 = px.y;
-            return true;
+        out.ReadDirect(_prepared.plane, _prepared.planeWidth, _prepared.planeStride, b.x, b.y);
+        out.x0 = px.x;
+        out.y0 = px.y;
+        if (!Inside(px, b)) {
+            out.bounded = true;
+            out.bound = b;
         }
+        return true;
     }
+    if (!_texture || _texture->width() <= 0 || _texture->height() <= 0 || !tex) return false;
     return PrepareAgain(p, *tex, px, out);
 }
 

@@ -50,8 +50,9 @@ public:
     static std::vector<PaintMask*> ActiveFor(const PaintableTexture& p);
     // The same into a caller's list (cleared first), so a brush can reuse it stamp after stamp.
     static void CollectActiveFor(const PaintableTexture& p, std::vector<PaintMask*>& out);
-    // Grows whenever a mask becomes active or stops being active.
-    static uint64_t ActiveVersion();
+    // Grows whenever a mask becomes active or stops being active, and whenever an engine
+    // context's list of them is made or dropped.
+    static uint64_t ActiveVersion() { return s_activeChanges; }
     // The masks that gate a paintable, kept between stamps: taken again only when a mask or a
     // paintable is enabled or disabled, a mask is retargeted, or another paintable asks.
     struct GateList {
@@ -59,7 +60,7 @@ public:
         const PaintableTexture* paintable = nullptr;
         uint64_t version = 0, paintables = 0;  // of the masks and of the paintables
         std::vector<PaintMask*> all;     // every active mask when the list was taken
-        std::vector<ObjectId> targets;   // and the target each had
+        std::vector<ObjectId> targets;   // and the target each had (a setting, compared)
     };
     static void GatesFor(const PaintableTexture& p, GateList& list);
 
@@ -75,6 +76,9 @@ public:
         // Each row may be read 16 bytes before its first column and 64 beyond its last.
         bool direct = false;
         int originX = 0, originY = 0;
+        // When set, coverage is zero outside `bound` (paintable pixels), so a stamp may skip there.
+        bool bounded = false;
+        RectInt bound;
         int x0 = 0, y0 = 0;
         // Multiplies `count` coverages of rectangle row `ry` into strengths (0..255).
         void Apply(int ry, int count, uint8_t* inout) const;
@@ -98,6 +102,8 @@ public:
     void OnDisable() override;
 
 private:
+    friend struct MaskRegistry;
+    static inline uint64_t s_activeChanges = 0;  // over the process, so a version never repeats
     const std::vector<uint8_t>& Plane() const;
     Rect CoveredRect(const PaintableTexture& p) const;
 

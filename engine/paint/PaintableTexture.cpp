@@ -27,13 +27,20 @@ namespace {
 // colour and the texture, so the blend below does not depend on it.
 typedef uint32_t __attribute__((may_alias)) Word;
 
-uint64_t s_paintableChanges = 0;  // over the process, so a version never repeats in a later run
-// The enabled list goes with the engine context.
-struct Registry {
-    uint64_t version = ++s_paintableChanges;  // grows with every change of the list
+}  // namespace
+
+// The enabled list goes with the engine context; making or dropping one moves the version too.
+struct PaintableRegistry {
+    PaintableRegistry() { ++PaintableTexture::s_activeChanges; }
+    ~PaintableRegistry() { ++PaintableTexture::s_activeChanges; }
+    PaintableRegistry(const PaintableRegistry&) = delete;
+    PaintableRegistry& operator=(const PaintableRegistry&) = delete;
     std::vector<Ref<PaintableTexture>> active;
 };
-Registry& Paintables() { return EngineContext::Current().Get<Registry>(); }
+
+namespace {
+
+PaintableRegistry& Paintables() { return EngineContext::Current().Get<PaintableRegistry>(); }
 
 uint8_t ToByte(float v) {
     if (!(v > 0)) return 0;
@@ -149,6 +156,20 @@ public:
     unsigned FullLanesChanged(Word* px, __m128i lo, __m128i hi, const Word* initial, uint32_t uniform) const {
         return Lanes16<true>(px, lo, hi, initial, uniform);
     }
+    // One bit per pixel of a run already blended that differs from its initial content (the
+    // initial row, or one colour when `initial` is null) by more than the threshold.
+    unsigned Changed16(const Word* px, const Word* initial, uint32_t uniform) const {
+        const __m128i zero = _mm_setzero_si128(), u = _mm_set1_epi32(static_cast<int>(uniform));
+        unsigned bits = 0;
+        for (int q = 0; q < 4; ++q) {
+            const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + 4 * q));
+            const __m128i o = initial ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(initial + 4 * q)) : u;
+            const __m128i diff = _mm_or_si128(_mm_subs_epu8(r, o), _mm_subs_epu8(o, r));
+            const __m128i still = _mm_cmpeq_epi32(_mm_subs_epu8(diff, _t), zero);
+            bits |= static_cast<unsigned>(~_mm_movemask_ps(_mm_castsi128_ps(still)) & 0xF) << (4 * q);
+        }
+        return bits;
+    }
 
 private:
 #endif
@@ -225,6 +246,7 @@ PaintableTexture::PaintableTexture(const PaintableTexture& other)
 void PaintableTexture::SetTexture(std::shared_ptr<Texture2D> texture) {
     _texture = std::move(texture);
     _initial = _texture ? _texture->image() : Image{};
+    _runsKept = false;
     if (_tracking) RebuildChanged();
     RecountAll();
 }
@@ -236,12 +258,14 @@ void PaintableTexture::CreateTexture(int width, int height, Color fill, std::str
 void PaintableTexture::KeepCurrentAsInitial() {
     if (!_texture) return;
     _initial = _texture->image();
+    _runsKept = false;
     if (_tracking) RebuildChanged();
     RecountAll();
 }
 
 void PaintableTexture::SetChangeThreshold(int levels) {
     _changeThreshold = std::clamp(levels, 0, 254);
+    _runsKept = false;
     if (_tracking) RebuildChanged();
     RecountAll();
 }
@@ -260,6 +284,7 @@ void PaintableTexture::SetContent(const Image& image) {
     else
         dst = ScaledNearest(image, dst.width, dst.height);
     _texture->MarkAllDirty();
+    _runsKept = false;
     if (_tracking) RebuildChanged();
     RecountAll();
 }
@@ -332,13 +357,11 @@ void PaintableTexture::CollectActive(std::vector<PaintableTexture*>& out) {
 
 void PaintableTexture::OnEnable() {
     Paintables().active.push_back(this);
-    Paintables().version = ++s_paintableChanges;
+    ++s_activeChanges;
 }
 
-uint64_t PaintableTexture::ActiveVersion() { return Paintables().version; }
-
 void PaintableTexture::OnDisable() {
-    Paintables().version = ++s_paintableChanges;
+    ++s_activeChanges;
     auto& a = Paintables().active;
     a.erase(std::remove_if(a.begin(), a.end(), [this](const Ref<PaintableTexture>& p) { return !p || p.get() == this; }),
             a.end());
@@ -370,19 +393,40 @@ void PaintableTexture::RebuildChanged() {
     const Word* b = reinterpret_cast<const Word*>(_initial.pixels.data());
     const uint32_t T = static_cast<uint32_t>(_changeThreshold);
     const uint32_t k1 = (0x8000u - 257u - T) * 0x00010001u, k2 = (0x8000u - 256u + T) * 0x00010001u;
+    Run* const runs = _runs.data();
+    const size_t stride = static_cast<size_t>(_runStride);
     for (int y = 0; y < H; ++y)
         for (int r = 0; r < _runsPerRow; ++r) {
             const int from = r << kRunShift, len = std::min(kRunLen, W - from);
             const Word* pr = a + static_cast<size_t>(y) * W + from;
             const Word* ir = b + static_cast<size_t>(y) * W + from;
-            Run& run = _runs[static_cast<size_t>(y) * _runStride + r];
+            Run& run = runs[static_cast<size_t>(y) * stride + r];
             bool uniform = true;
-            uint16_t bits = 0;
-            for (int k = 0; k < len; ++k) {
-                uniform &= ir[k] == ir[0];
-                bits |= static_cast<uint16_t>(ChangedFrom(pr[k], ir[k], k1, k2) << k);
+            unsigned bits = 0;
+#if defined(__SSE2__)
+            if (len == kRunLen) {
+                // Four pixels at a time, as the tracked blend compares them.
+                const __m128i zero = _mm_setzero_si128(), t = _mm_set1_epi8(static_cast<char>(T));
+                const __m128i first = _mm_set1_epi32(static_cast<int>(ir[0]));
+                __m128i same = _mm_set1_epi32(-1);
+                for (int q = 0; q < 4; ++q) {
+                    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pr + 4 * q));
+                    const __m128i o = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ir + 4 * q));
+                    same = _mm_and_si128(same, _mm_cmpeq_epi32(o, first));
+                    const __m128i diff = _mm_or_si128(_mm_subs_epu8(c, o), _mm_subs_epu8(o, c));
+                    const __m128i still = _mm_cmpeq_epi32(_mm_subs_epu8(diff, t), zero);
+                    bits |= static_cast<unsigned>(~_mm_movemask_ps(_mm_castsi128_ps(still)) & 0xF) << (4 * q);
+                }
+                uniform = _mm_movemask_epi8(same) == 0xFFFF;
+            } else
+#endif
+            {
+                for (int k = 0; k < len; ++k) {
+                    uniform &= ir[k] == ir[0];
+                    bits |= static_cast<unsigned>(ChangedFrom(pr[k], ir[k], k1, k2)) << k;
+                }
             }
-            run.changed = bits;
+            run.changed = static_cast<uint16_t>(bits);
             run.uniform = uniform;
             run.initial = ir[0];
         }
@@ -394,7 +438,10 @@ void PaintableTexture::AddCounter(ChangeCounter* counter) {
         if (r.get() == counter) return;
     if (!_tracking) {
         _tracking = true;
-        RebuildChanged();
+        // Counters come and go step after step: the runs kept from the last one still hold
+        // while nothing was painted or replaced since.
+        if (!(_runsKept && _texture && _texture->version() == _keptRunsVersion)) RebuildChanged();
+        _runsKept = false;
     }
     _counters.push_back(counter);
 }
@@ -403,11 +450,11 @@ void PaintableTexture::RemoveCounter(ChangeCounter* counter) {
     _counters.erase(std::remove_if(_counters.begin(), _counters.end(),
                                    [counter](const Ref<ChangeCounter>& r) { return !r || r.get() == counter; }),
                     _counters.end());
-    if (_counters.empty()) {
+    if (_counters.empty() && _tracking) {
         _tracking = false;
         _fresh.clear();
-        _runs.clear();
-        _runs.shrink_to_fit();
+        _runsKept = _texture != nullptr;
+        _keptRunsVersion = _texture ? _texture->version() : 0;
     }
 }
 
@@ -458,21 +505,52 @@ bool PaintableTexture::Stamp(const PaintDab& dab, std::span<PaintMask* const> ma
     const int cx = static_cast<int>(std::floor(dab.x)), cy = static_cast<int>(std::floor(dab.y));
     const DabFalloff& f = _falloff.Prepare(rx, ry, dab.hardness, dab.opacity);
     const int hw = f.halfWidth(), hh = f.halfHeight();
-    const int xs = std::max(0, cx - hw), xe = std::min(W, cx + hw + 1);
-    const int ys = std::max(0, cy - hh), ye = std::min(H, cy + hh + 1);
+    int xs = std::max(0, cx - hw), xe = std::min(W, cx + hw + 1);
+    int ys = std::max(0, cy - hh), ye = std::min(H, cy + hh + 1);
     if (xs >= xe || ys >= ye) return false;
     const RectInt rect{xs, ys, xe - xs, ye - ys};
-    const int n = rect.width;
 
     if (_samplers.size() < masks.size()) _samplers.resize(masks.size());
     std::span<PaintMask::Sampler> samplers(_samplers.data(), masks.size());
-    for (size_t m = 0; m < masks.size(); ++m)
+    bool bounded = false;
+    for (size_t m = 0; m < masks.size(); ++m) {
         if (!masks[m] || !masks[m]->Prepare(*this, rect, samplers[m])) return false;  // a closed gate
+        bounded |= samplers[m].bounded;
+    }
+    // Masks read straight from their planes may say that nothing lands beyond a box (a small
+    // mask under a broad brush): only the pixels inside it are visited, the rest would take no
+    // paint. The dab's whole rectangle is still what the stamp reached.
+    if (bounded) {
+        for (const auto& smp : samplers)
+            if (smp.bounded) {
+                xs = std::max(xs, smp.bound.x);
+                xe = std::min(xe, smp.bound.x + smp.bound.width);
+                ys = std::max(ys, smp.bound.y);
+                ye = std::min(ye, smp.bound.y + smp.bound.height);
+            }
+        if (xs >= xe || ys >= ye) {
+            tex->MarkDirty(rect);
+            return true;
+        }
+        for (auto& smp : samplers) {
+            if (!smp.direct) {  // looked up per column and row of the whole rectangle
+                smp.columns.erase(smp.columns.begin(), smp.columns.begin() + (xs - smp.x0));
+                smp.rows.erase(smp.rows.begin(), smp.rows.begin() + (ys - smp.y0));
+            }
+            smp.x0 = xs;
+            smp.y0 = ys;
+        }
+    }
+    const int n = xe - xs;
 
     const bool oneDirectMask = samplers.size() == 1 && samplers[0].direct;
-    uint8_t bytes[4] = {ToByte(dab.color.r), ToByte(dab.color.g), ToByte(dab.color.b), ToByte(dab.color.a)};
-    uint32_t brush;
-    std::memcpy(&brush, bytes, 4);
+    // A brush keeps its colour stroke after stroke: its bytes are worked out when it changes.
+    if (!(dab.color == _brushColor)) {
+        const uint8_t bytes[4] = {ToByte(dab.color.r), ToByte(dab.color.g), ToByte(dab.color.b), ToByte(dab.color.a)};
+        std::memcpy(&_brushWord, bytes, 4);
+        _brushColor = dab.color;
+    }
+    const uint32_t brush = _brushWord;
 
     // The blend and the change tracking both work on aligned runs of 16 pixels of a row, reading
     // strengths for whole runs: straight from the falloff table (and a direct mask's plane),
@@ -539,22 +617,34 @@ bool PaintableTexture::Stamp(const PaintDab& dab, std::span<PaintMask* const> ma
                 }
                 const uint8_t* t = table + dy * tableStride;
                 const uint8_t* c = cover + dy * coverStride;
+                // Rows whose painted pixels all count already (a line traced again) are only
+                // blended; the pixels of the others are compared once the row is blended.
+                unsigned open = 0;
+                Word* const rowPx = px;
                 for (int k = 0; k < fullRuns; ++k, px += kRunLen, t += kRunLen, c += kRunLen) {
                     __m128i lo, hi;
                     const unsigned painted = RunBlend::MaskedLanes(t, c, lo, hi);
-                    if constexpr (kTrack) {
-                        Run& r = run[k];
-                        // Runs whose painted pixels all count already are only blended.
-                        if (const unsigned open = painted & ~static_cast<unsigned>(r.changed)) {
-                            const unsigned fresh = open & b.FullLanesChanged(px, lo, hi, r.uniform ? nullptr : in + (k << kRunShift), r.initial);
+                    if constexpr (kTrack) open |= painted & ~static_cast<unsigned>(run[k].changed);
+                    if (painted) b.FullLanes(px, lo, hi);
+                }
+                if constexpr (kTrack) {
+                    if (open) {
+                        const uint8_t* t2 = table + dy * tableStride;
+                        const uint8_t* c2 = cover + dy * coverStride;
+                        for (int k = 0; k < fullRuns; ++k) {
+                            __m128i lo, hi;
+                            Run& r = run[k];
+                            const unsigned o = RunBlend::MaskedLanes(t2 + (k << kRunShift), c2 + (k << kRunShift), lo, hi) &
+                                               ~static_cast<unsigned>(r.changed);
+                            if (!o) continue;
+                            const unsigned fresh =
+                                o & b.Changed16(rowPx + (k << kRunShift), r.uniform ? nullptr : in + (k << kRunShift), r.initial);
                             if (fresh) {
                                 r.changed = static_cast<uint16_t>(r.changed | fresh);
                                 _fresh.push_back(FreshRun(y, firstRun + k, fresh));
                             }
-                            continue;
                         }
                     }
-                    if (painted) b.FullLanes(px, lo, hi);
                 }
                 if (shortLen <= 0) continue;
                 // The texture's last, short run.

@@ -51,6 +51,8 @@ public:
     // Replaces the content with what was saved under `name` (scaled if it has another size). A
     // name never saved or a broken file logs one line and keeps the content.
     bool Load(const std::string& name);
+    // The same from a picture held in memory (one just saved, say), without reading it back.
+    void LoadImage(const Image& image) { SetContent(image); }
     static std::optional<std::filesystem::path> PathFor(const std::string& name);
 
     int changeThreshold() const { return _changeThreshold; }
@@ -70,8 +72,9 @@ public:
     static std::vector<PaintableTexture*> Active();
     // The same into a caller's list (cleared first).
     static void CollectActive(std::vector<PaintableTexture*>& out);
-    // Grows whenever a paintable becomes active or stops being active.
-    static uint64_t ActiveVersion();
+    // Grows whenever a paintable becomes active or stops being active, and whenever an engine
+    // context's list of them is made or dropped; read on every stamp, so a plain load.
+    static uint64_t ActiveVersion() { return s_activeChanges; }
 
     // Change tracking for counters: kept only while a counter listens.
     bool IsChanged(int x, int y) const;
@@ -97,6 +100,8 @@ public:
     void OnDisable() override;
 
 private:
+    friend struct PaintableRegistry;
+    static inline uint64_t s_activeChanges = 0;  // over the process, so a version never repeats
     PaintSurface* FindSurface() const;
     void SetContent(const Image& image);  // replaces pixels of the same size and refreshes counters
     void RebuildChanged();
@@ -120,12 +125,20 @@ private:
         uint8_t pad = 0;
     };
     std::vector<Run> _runs;
+    // Runs kept after the last counter left, valid while the texture's version stays the one
+    // they were kept at (any stamp or replacement moves it) and nothing else they derive from
+    // (the initial content, the threshold) changed.
+    bool _runsKept = false;
+    uint64_t _keptRunsVersion = 0;
     int _runsPerRow = 0;
     int _runStride = 0;  // runs per row plus a cache line, so that a dab's rows do not share cache sets
     std::vector<uint64_t> _fresh;     // runs whose pixels became changed in the current stamp
     std::vector<Ref<ChangeCounter>> _counters;
     std::vector<Ref<ChangeCounter>> _notifyScratch;
     bool _notifying = false;
+    // The last brush colour stamped and its bytes (as a pixel word).
+    Color _brushColor{-1, -1, -1, -1};
+    uint32_t _brushWord = 0;
     // Row scratch, kept to avoid allocating per stamp.
     std::vector<uint8_t> _alpha;
     std::vector<PaintMask::Sampler> _samplers;

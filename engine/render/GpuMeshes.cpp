@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -73,15 +74,15 @@ private:
 
 Vector3 Min(Vector3 a, Vector3 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
 Vector3 Max(Vector3 a, Vector3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
-
 }  // namespace
 
+uint64_t GpuMeshes::Hashes::indexBuffer() const { return Mix(indices, coarse); }
 uint64_t GpuMeshes::Hashes::shape() const { return Mix(Mix(positions, indices), normals); }
-uint64_t GpuMeshes::Hashes::content() const { return Mix(Mix(positions, attributes), indices); }
+uint64_t GpuMeshes::Hashes::content() const { return Mix(Mix(positions, attributes), indexBuffer()); }
 
 GpuMeshes::Hashes GpuMeshes::HashMesh(const Mesh& mesh) {
     const uint64_t normals = HashOf(mesh.normals);
-    return {HashOf(mesh.vertices), Mix(normals, HashOf(mesh.uv)), HashOf(mesh.triangles), normals};
+    return {HashOf(mesh.vertices), Mix(normals, HashOf(mesh.uv)), HashOf(mesh.triangles), normals, HashOf(mesh.coarseTriangles)};
 }
 
 void GpuMeshes::Free(Buffers& b) {
@@ -157,29 +158,31 @@ EdgeCount CountEdges(const Mesh& mesh) {
 
 }  // namespace
 
-bool GpuMeshes::IsClosedSurface(const Mesh& mesh, int& outward) {
+namespace {
+
+// Both checks read one count of the mesh's edges; a mesh that is not closed is asked next whether
+// it is a one-sided shell, from the same count.
+bool ClosedFrom(const Mesh& mesh, const EdgeCount* e, int& outward) {
     outward = 1;
-    if (mesh.triangles.size() < 12 || mesh.vertices.empty()) return false;
-    const EdgeCount e = CountEdges(mesh);
-    if (e.edges == 0 || e.open != 0) return false;
-    if (std::abs(e.volume) < 1e-12) return false;
-    outward = e.volume > 0 ? 1 : -1;
+    if (mesh.triangles.size() < 12 || mesh.vertices.empty() || !e) return false;
+    if (e->edges == 0 || e->open != 0) return false;
+    if (std::abs(e->volume) < 1e-12) return false;
+    outward = e->volume > 0 ? 1 : -1;
     return true;
 }
 
-bool GpuMeshes::IsOneSidedShell(const Mesh& mesh, int& outward) {
+bool ShellFrom(const Mesh& mesh, const EdgeCount* e, int& outward) {
     outward = 1;
     const auto& v = mesh.vertices;
     const auto& n = mesh.normals;
     const auto& t = mesh.triangles;
-    if (t.size() < 12 || v.empty() || n.size() != v.size()) return false;
-    const EdgeCount e = CountEdges(mesh);
+    if (t.size() < 12 || v.empty() || n.size() != v.size() || !e) return false;
     // Small openings: their length against the size of the surface, the same whatever its scale
     // and fineness (a bowl or a sheet has far longer rims than a head open at the neck).
-    if (e.edges == 0 || e.open == 0 || !(e.openLength <= kMaxOpening * std::sqrt(e.area))) return false;
+    if (e->edges == 0 || e->open == 0 || !(e->openLength <= GpuMeshes::kMaxOpening * std::sqrt(e->area))) return false;
     size_t along = 0, against = 0;
     for (size_t i = 0; i + 2 < t.size(); i += 3) {
-        const uint32_t wa = e.weld[t[i]], wb = e.weld[t[i + 1]], wc = e.weld[t[i + 2]];
+        const uint32_t wa = e->weld[t[i]], wb = e->weld[t[i + 1]], wc = e->weld[t[i + 2]];
         if (wa == wb || wb == wc || wa == wc) continue;  // degenerate (sphere poles): no facing
         const Vector3 a = v[t[i]], b = v[t[i + 1]], c = v[t[i + 2]];
         const Vector3 face = Vector3::Cross(b - a, c - a);
@@ -191,21 +194,41 @@ bool GpuMeshes::IsOneSidedShell(const Mesh& mesh, int& outward) {
     // A few triangles squeezed the other way (a crease between fingers) lie in folds where
     // the surface round them hides them.
     const size_t most = std::max(along, against), fewest = std::min(along, against);
-    if (most == 0 || fewest * kMaxFoldedShare > most + fewest) return false;
+    if (most == 0 || fewest * GpuMeshes::kMaxFoldedShare > most + fewest) return false;
     outward = along > against ? 1 : -1;
     return true;
+}
+
+// The edge count when the mesh is large enough for either check.
+std::optional<EdgeCount> CountIfChecked(const Mesh& mesh) {
+    if (mesh.triangles.size() < 12 || mesh.vertices.empty()) return std::nullopt;
+    return CountEdges(mesh);
+}
+
+}  // namespace
+
+bool GpuMeshes::IsClosedSurface(const Mesh& mesh, int& outward) {
+    const auto e = CountIfChecked(mesh);
+    return ClosedFrom(mesh, e ? &*e : nullptr, outward);
+}
+
+bool GpuMeshes::IsOneSidedShell(const Mesh& mesh, int& outward) {
+    const auto e = CountIfChecked(mesh);
+    return ShellFrom(mesh, e ? &*e : nullptr, outward);
 }
 
 GpuMeshes::Shape GpuMeshes::ShapeOf(const Mesh& mesh, uint64_t key) {
     if (auto it = _shapes.find(key); it != _shapes.end()) return it->second;
     if (_shapes.size() >= kMaxShapes) _shapes.clear();
     Shape s;
-    s.closed = IsClosedSurface(mesh, s.outward) || IsOneSidedShell(mesh, s.outward);
+    const auto e = CountIfChecked(mesh);
+    const EdgeCount* count = e ? &*e : nullptr;
+    s.closed = ClosedFrom(mesh, count, s.outward) || ShellFrom(mesh, count, s.outward);
     ++_surfaceChecks;
     return _shapes.emplace(key, s).first->second;
 }
 
-void GpuMeshes::Upload(const Mesh& mesh, Entry& e, const Hashes& h) {
+void GpuMeshes::Upload(const Mesh& mesh, Entry& e, const Hashes& h, const Mesh* surfaceOf) {
     if (!e.b.vao) {
         glGenVertexArrays(1, &e.b.vao);
         glGenBuffers(1, &e.b.vbo);
@@ -233,13 +256,26 @@ void GpuMeshes::Upload(const Mesh& mesh, Entry& e, const Hashes& h) {
     glBindBuffer(GL_ARRAY_BUFFER, e.b.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_DYNAMIC_DRAW);
     // A skinned mesh baked again keeps its triangles: only its vertices travel.
-    if (h.indices != e.indexHash || e.b.indexCount != static_cast<int>(mesh.triangles.size())) {
-        e.indexHash = h.indices;
+    if (h.indexBuffer() != e.indexHash || e.b.indexCount != static_cast<int>(mesh.triangles.size())) {
+        e.indexHash = h.indexBuffer();
+        // The coarser triangles follow the full ones in one buffer, when they name this mesh's vertices.
+        const auto& coarse = mesh.coarseTriangles;
+        const bool coarseOk = !coarse.empty() && coarse.size() % 3 == 0 && std::isfinite(mesh.coarseError) &&
+                              std::all_of(coarse.begin(), coarse.end(), [&](uint32_t i) { return i < mesh.vertices.size(); });
+        const size_t full = mesh.triangles.size(), total = full + (coarseOk ? coarse.size() : 0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.b.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(uint32_t)),
-                     mesh.triangles.data(), GL_DYNAMIC_DRAW);
-        e.b.indexCount = static_cast<int>(mesh.triangles.size());
-        const Shape s = ShapeOf(mesh, h.shape());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(uint32_t)), nullptr, GL_DYNAMIC_DRAW);
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(full * sizeof(uint32_t)), mesh.triangles.data());
+        if (coarseOk)
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(full * sizeof(uint32_t)),
+                            static_cast<GLsizeiptr>(coarse.size() * sizeof(uint32_t)), coarse.data());
+        e.b.indexCount = static_cast<int>(full);
+        e.b.coarseCount = coarseOk ? static_cast<int>(coarse.size()) : 0;
+        e.b.coarseError = coarseOk ? std::max(0.0f, mesh.coarseError) : 0.0f;
+        // A stand-in surface must be this mesh in another pose: the same vertices and triangles.
+        const bool standsIn = surfaceOf && surfaceOf->vertices.size() == mesh.vertices.size() &&
+                              surfaceOf->normals.size() == mesh.normals.size() && surfaceOf->triangles == mesh.triangles;
+        const Shape s = standsIn ? ShapeOf(*surfaceOf, HashMesh(*surfaceOf).shape()) : ShapeOf(mesh, h.shape());
         e.b.closed = s.closed;
         e.b.outward = s.outward;
         const GLsizei stride = 8 * sizeof(float);
@@ -253,7 +289,7 @@ void GpuMeshes::Upload(const Mesh& mesh, Entry& e, const Hashes& h) {
     glBindVertexArray(0);
 }
 
-const GpuMeshes::Buffers* GpuMeshes::Get(const Mesh& mesh, const std::shared_ptr<Mesh>& owner) {
+const GpuMeshes::Buffers* GpuMeshes::Get(const Mesh& mesh, const std::shared_ptr<Mesh>& owner, const Mesh* surfaceOf) {
     if (mesh.vertices.empty() || mesh.triangles.empty()) return nullptr;
     if (auto found = _entries.find(&mesh); found != _entries.end()) {
         Entry& e = found->second;
@@ -264,7 +300,7 @@ const GpuMeshes::Buffers* GpuMeshes::Get(const Mesh& mesh, const std::shared_ptr
             // The same mesh changed (a skinned mesh baked again): its buffers are sent again.
             // Checked once per upload rather than every frame: a large mesh's indices are many.
             if (!mesh.IsValid()) return nullptr;
-            Upload(mesh, e, HashMesh(mesh));
+            Upload(mesh, e, HashMesh(mesh), surfaceOf);
             return &e.b;
         }
         // Another mesh at a dead one's address: the old copy is kept by its content.
@@ -292,7 +328,7 @@ const GpuMeshes::Buffers* GpuMeshes::Get(const Mesh& mesh, const std::shared_ptr
         ++_reuses;
         return &e.b;
     }
-    Upload(mesh, e, h);
+    Upload(mesh, e, h, surfaceOf);
     return &e.b;
 }
 

@@ -30,6 +30,10 @@ public:
         // For a closed surface: +1 when its triangles wind so that the right-hand normal points
         // outwards, -1 when inwards.
         int outward = 1;
+        // The mesh's coarser triangles, after the full ones in the index buffer (0: none), and how
+        // far their surface strays from the full one (mesh units).
+        int coarseCount = 0;
+        float coarseError = 0;
     };
     GpuMeshes() = default;
     ~GpuMeshes();
@@ -37,8 +41,10 @@ public:
     GpuMeshes& operator=(const GpuMeshes&) = delete;
 
     // `owner` tells a live mesh from a later one at the same address; pass null for meshes
-    // owned by a component (always re-uploaded when their version moves).
-    const Buffers* Get(const Mesh& mesh, const std::shared_ptr<Mesh>& owner);
+    // owned by a component (always re-uploaded when their version moves). `surfaceOf`, when
+    // given, is the mesh whose surface check stands for this one's: the rest mesh a skinned one is
+    // baked from (bending keeps a surface closed and its sides), checked once for every pose.
+    const Buffers* Get(const Mesh& mesh, const std::shared_ptr<Mesh>& owner, const Mesh* surfaceOf = nullptr);
     // Frees (or keeps for reuse, see above) the copies of meshes that died or went unused.
     void Collect();
     // True when the triangles of `mesh` form a closed surface; `outward` as in Buffers.
@@ -89,6 +95,8 @@ private:
     struct Hashes {
         uint64_t positions, attributes, indices;
         uint64_t normals;  // also in attributes; a shell's facing is read from them
+        uint64_t coarse;   // the coarser triangles, sent with the full ones
+        uint64_t indexBuffer() const;  // what the index buffer holds
         uint64_t shape() const;    // what the surface check depends on
         uint64_t content() const;  // everything the buffers hold
     };
@@ -96,7 +104,7 @@ private:
     static void Free(Buffers& b);
     // The surface check of the geometry, from memory when it was checked before.
     Shape ShapeOf(const Mesh& mesh, uint64_t key);
-    void Upload(const Mesh& mesh, Entry& e, const Hashes& h);
+    void Upload(const Mesh& mesh, Entry& e, const Hashes& h, const Mesh* surfaceOf);
 
     std::unordered_map<const Mesh*, Entry> _entries;
     std::unordered_multimap<uint64_t, Retired> _retired;

@@ -38,7 +38,10 @@ void RenderSystem::Attach(bool everyFrame) {
     if (everyFrame) _hook = Engine::AddHook(FramePhase::Render, [this] { RenderFrame(); });
     // A capture draws the frame afresh: after a swap the back buffer's content is undefined.
     ScreenCapture::SetFrameSource([this]() -> std::optional<Image> {
+        // A photo is what the player keeps: every mesh at full detail.
+        _scene->SetFullDetail(true);
         RenderFrame();
+        _scene->SetFullDetail(false);
         return ReadFrame();
     });
     _attached = true;
@@ -52,6 +55,7 @@ void RenderSystem::Detach() {
 }
 
 size_t RenderSystem::uploadedBytesLastFrame() const { return _textures->uploadedBytesLastFrame(); }
+size_t RenderSystem::trianglesLastFrame() const { return _scene->triangles(); }
 
 void RenderSystem::SurfaceSize(int& w, int& h) const {
     if (_targetW > 0) {

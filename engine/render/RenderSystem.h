@@ -41,6 +41,8 @@ public:
     Rect adCloseButton() const { return _adClose; }
     int drawCalls() const { return _drawCalls; }
     size_t uploadedBytesLastFrame() const;
+    // Mesh triangles drawn in the last frame.
+    size_t trianglesLastFrame() const;
 
     // Draws every frame in the render phase (a window), or only when the screen capture asks
     // for a frame (headless runs stay fast). Also becomes the capture's frame source.

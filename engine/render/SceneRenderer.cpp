@@ -35,13 +35,16 @@ float Determinant(const Matrix4x4& a) {
 }
 
 // False when the box (in the space `mvp` maps to clip space) lies wholly outside one side of
-// the view volume.
-bool InFrustum(const Matrix4x4& mvp, Vector3 lo, Vector3 hi) {
+// the view volume. `nearestW` is the smallest clip w of its corners (its nearest depth under a
+// perspective; 1 under an orthographic projection).
+bool InFrustum(const Matrix4x4& mvp, Vector3 lo, Vector3 hi, float& nearestW) {
     int outside[6] = {0, 0, 0, 0, 0, 0};
+    nearestW = INFINITY;
     for (int i = 0; i < 8; ++i) {
         const Vector3 p{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
         float c[4];
         for (int r = 0; r < 4; ++r) c[r] = mvp(r, 0) * p.x + mvp(r, 1) * p.y + mvp(r, 2) * p.z + mvp(r, 3);
+        nearestW = std::min(nearestW, c[3]);
         outside[0] += c[0] < -c[3];
         outside[1] += c[0] > c[3];
         outside[2] += c[1] < -c[3];
@@ -52,6 +55,14 @@ bool InFrustum(const Matrix4x4& mvp, Vector3 lo, Vector3 hi) {
     for (int n : outside)
         if (n == 8) return false;
     return true;
+}
+
+// The largest factor by which `model` stretches a length.
+float LargestScale(const Matrix4x4& model) {
+    float most = 0;
+    for (int c = 0; c < 3; ++c)
+        most = std::max(most, model(0, c) * model(0, c) + model(1, c) * model(1, c) + model(2, c) * model(2, c));
+    return std::sqrt(most);
 }
 
 }  // namespace
@@ -102,6 +113,7 @@ void SceneRenderer::Render(int x, int y, int width, int height) {
     // the equal meshes of a scene just built take them over.
     _meshes.Collect();
     _drawCalls = 0;
+    _triangles = 0;
     _batch.ResetStats();
     Drawables d;
     for (Scene* s : {SceneManager::GetActiveScene(), SceneManager::DontDestroyOnLoadScene()})
@@ -122,8 +134,6 @@ void SceneRenderer::Render(int x, int y, int width, int height) {
 }
 
 void SceneRenderer::DrawCamera(Camera& cam, const Drawables& d, int width, int height) {
-    (void)width;
-    (void)height;
     if (cam.clearFlags == CameraClearFlags::SolidColor) {
         Color c = cam.backgroundColor;
         glClearColor(c.r, c.g, c.b, 1);
@@ -131,7 +141,11 @@ void SceneRenderer::DrawCamera(Camera& cam, const Drawables& d, int width, int h
     } else if (cam.clearFlags == CameraClearFlags::Depth) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
-    Matrix4x4 vp = cam.projectionMatrix() * cam.worldToCameraMatrix();
+    const Matrix4x4 projection = cam.projectionMatrix();
+    Matrix4x4 vp = projection * cam.worldToCameraMatrix();
+    // Pixels a unit length covers at clip depth w = 1 (divide by w for a perspective).
+    const float pixelsPerUnit = std::max(std::abs(projection(0, 0)) * static_cast<float>(width),
+                                         std::abs(projection(1, 1)) * static_cast<float>(height)) * 0.5f;
 
     // One directional light (the brightest) plus ambient light.
     Vector3 lightDir{0.3f, -0.6f, 0.7f};
@@ -174,35 +188,38 @@ void SceneRenderer::DrawCamera(Camera& cam, const Drawables& d, int width, int h
             Material* m;
             bool cull;
             bool frontCcw;
+            int count;     // indices drawn
+            size_t first;  // where in the index buffer they start (bytes)
         };
         std::vector<MeshDraw> opaque, blended;
-        auto add = [&](const Mesh& mesh, const std::shared_ptr<Mesh>& owner, Renderer& r, const Matrix4x4& model) {
-            const GpuMeshes::Buffers* b = _meshes.Get(mesh, owner);
+        auto add = [&](const Mesh& mesh, const std::shared_ptr<Mesh>& owner, Renderer& r, const Matrix4x4& model,
+                       const Mesh* surfaceOf) {
+            const GpuMeshes::Buffers* b = _meshes.Get(mesh, owner, surfaceOf);
             if (!b) return;
             const Matrix4x4 mvp = vp * model;
-            if (!InFrustum(mvp, b->boundsMin, b->boundsMax)) return;
+            float nearestW = 0;
+            if (!InFrustum(mvp, b->boundsMin, b->boundsMax, nearestW)) return;
+            const bool coarse = !_fullDetail && b->coarseCount > 0 && nearestW > 0 &&
+                                b->coarseError * LargestScale(model) * pixelsPerUnit / nearestW <= kMaxCoarseStrayPixels;
             Material* m = r.hasInstanceMaterial() ? r.material() : r.sharedMaterial().get();
             bool texOpaque = true;
             if (m) _textures.Get(m->mainTexture(), texOpaque);
             const bool see = !m || (m->color().a >= 0.999f && texOpaque && m->renderQueue < 2500);
-            // A closed surface never shows its inside: its back faces are culled. The winding that
-            // faces the viewer follows from the mesh's own orientation and the sign of its whole
-            // transform (a plain GL projection has a negative determinant; a mirroring scale
-            // flips it again).
             const bool flips = Determinant(mvp) < 0;
-            MeshDraw d{b, model, m, b->closed, (b->outward > 0) == flips};
+            MeshDraw d{b, model, m, b->closed, (b->outward > 0) == flips, coarse ? b->coarseCount : b->indexCount,
+                       coarse ? static_cast<size_t>(b->indexCount) * sizeof(uint32_t) : 0};
             (see ? opaque : blended).push_back(d);
         };
         for (MeshRenderer* r : d.meshes) {
             auto* f = r->GetComponent<MeshFilter>();
             if (!f || !f->sharedMesh) continue;
-            add(*f->sharedMesh, f->sharedMesh, *r, r->transform()->localToWorldMatrix());
+            add(*f->sharedMesh, f->sharedMesh, *r, r->transform()->localToWorldMatrix(), nullptr);
         }
         for (SkinnedMeshRenderer* r : d.skinned) {
             if (!r->sharedMesh) continue;
             // The baked mesh is in the renderer's own space, bones applied.
             const Mesh& baked = r->bones.empty() ? *r->sharedMesh : r->skinnedMesh();
-            add(baked, r->bones.empty() ? r->sharedMesh : nullptr, *r, r->transform()->localToWorldMatrix());
+            add(baked, r->bones.empty() ? r->sharedMesh : nullptr, *r, r->transform()->localToWorldMatrix(), r->sharedMesh.get());
         }
         bool culling = false, blending = true;
         auto draw = [&](const MeshDraw& d, bool blend) {
@@ -234,8 +251,9 @@ void SceneRenderer::DrawCamera(Camera& cam, const Drawables& d, int width, int h
                 glUniform4f(want->uvTransform, sc.x, -sc.y, of.x, 1.0f - of.y);  // images are stored top row first
             }
             glBindVertexArray(d.b->vao);
-            glDrawElements(GL_TRIANGLES, d.b->indexCount, GL_UNSIGNED_INT, nullptr);
+            glDrawElements(GL_TRIANGLES, d.count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(d.first));
             ++_drawCalls;
+            _triangles += static_cast<size_t>(d.count / 3);
         };
         glCullFace(GL_BACK);
         for (const MeshDraw& m : opaque) draw(m, false);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,14 @@ public:
     // Draws into the viewport (x, y, width, height) of the current framebuffer.
     void Render(int x, int y, int width, int height);
     int drawCalls() const { return _drawCalls; }
+    // Mesh triangles drawn in the last Render.
+    size_t triangles() const { return _triangles; }
+    // Full detail: every mesh with all its triangles (pictures kept as photos). Otherwise a mesh
+    // with coarser triangles draws them where they stray from its full surface by no more than
+    // kMaxCoarseStrayPixels on screen.
+    void SetFullDetail(bool full) { _fullDetail = full; }
+    bool fullDetail() const { return _fullDetail; }
+    static constexpr float kMaxCoarseStrayPixels = 1.5f;
 
 private:
     struct Drawables {
@@ -52,6 +61,8 @@ private:
     QuadBatch _batch;
     std::shared_ptr<Texture2D> _particleTexture;
     int _drawCalls = 0;
+    size_t _triangles = 0;
+    bool _fullDetail = false;
 };
 
 }  // namespace engine

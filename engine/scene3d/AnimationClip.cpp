@@ -38,28 +38,65 @@ bool Same(const T& a, const T& b) {
 
 }  // namespace
 
-AnimationClip::AnimationClip(std::string n, float len, bool lp) : name(std::move(n)), length(len), loop(lp) {}
-
-TransformTrack& AnimationClip::Track(const std::string& path) {
-    for (auto& t : tracks)
-        if (t.path == path) return t;
-    tracks.push_back({path, {}, {}, {}});
-    return tracks.back();
+uint64_t AnimationClip::NextSerial() {
+    static uint64_t clips = 0;  // clips are made on the main thread
+    return ++clips;
 }
 
+AnimationClip::AnimationClip(std::string n, float len, bool lp)
+    : name(std::move(n)), length(len), loop(lp), _serial(NextSerial()) {}
+
+AnimationClip::AnimationClip(const AnimationClip& o)
+    : name(o.name), length(o.length), loop(o.loop), _tracks(o._tracks), _held(o._held), _serial(NextSerial()) {}
+
+AnimationClip& AnimationClip::operator=(const AnimationClip& o) {
+    if (this != &o) {
+        name = o.name;
+        length = o.length;
+        loop = o.loop;
+        _tracks = o._tracks;
+        _held = o._held;
+        _serial = NextSerial();
+    }
+    return *this;
+}
+
+size_t AnimationClip::Track(const std::string& path) {
+    for (size_t i = 0; i < _tracks.size(); ++i)
+        if (_tracks[i].path == path) return i;
+    _tracks.push_back({path, {}, {}, {}});
+    _held.emplace_back();
+    return _tracks.size() - 1;
+}
+
+void AnimationClip::KeysChanged(size_t i) {
+    const TransformTrack& t = _tracks[i];
+    // With at most one key a channel has the same value at every time.
+    if (t.position.size() <= 1 && t.rotation.size() <= 1 && t.scale.size() <= 1) _held[i] = Sample(t, 0);
+    else _held[i].reset();
+}
+
+TransformPose AnimationClip::Pose(size_t i, float time) const { return _held[i] ? *_held[i] : Sample(_tracks[i], time); }
+
 AnimationClip& AnimationClip::AddPositionKey(const std::string& path, float time, Vector3 v) {
-    Insert(Track(path).position, time, v);
+    const size_t i = Track(path);
+    Insert(_tracks[i].position, time, v);
+    KeysChanged(i);
     return *this;
 }
 AnimationClip& AnimationClip::AddRotationKey(const std::string& path, float time, Vector3 e) {
     return AddRotationKey(path, time, Quaternion::Euler(e));
 }
 AnimationClip& AnimationClip::AddRotationKey(const std::string& path, float time, Quaternion q) {
-    Insert(Track(path).rotation, time, q.normalized());
+    const size_t i = Track(path);
+    Insert(_tracks[i].rotation, time, q.normalized());
+    KeysChanged(i);
     return *this;
 }
 AnimationClip& AnimationClip::AddScaleKey(const std::string& path, float time, Vector3 v) {
-    Insert(Track(path).scale, time, v);
+    const size_t i = Track(path);
+    Insert(_tracks[i].scale, time, v);
+    KeysChanged(i);
     return *this;
 }
 
@@ -91,11 +128,14 @@ TransformPose AnimationClip::Sample(const TransformTrack& track, float t) {
 
 void AnimationClip::Apply(Transform& root, float time) const {
     BoneFinder bones(root);
-    for (auto& track : tracks) {
-        Transform* t = bones.Find(track.path);
-        if (!t) continue;
-        Write(*t, Sample(track, time));
-    }
+    for (size_t i = 0; i < _tracks.size(); ++i)
+        if (Transform* t = bones.Find(_tracks[i].path)) Write(*t, Pose(i, time));
+}
+
+void AnimationClip::Apply(const std::vector<Transform*>& bones, float time) const {
+    const size_t n = std::min(bones.size(), _tracks.size());
+    for (size_t i = 0; i < n; ++i)
+        if (Transform* t = bones[i]) Write(*t, Pose(i, time));
 }
 
 Transform* AnimationClip::BoneFinder::Find(const std::string& path) {

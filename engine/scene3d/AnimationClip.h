@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,11 +36,18 @@ struct TransformPose {
 class AnimationClip {
 public:
     explicit AnimationClip(std::string name = {}, float length = 1.0f, bool loop = false);
+    // A copy, or a clip assigned over, counts as a new clip (its tracks are not the old ones).
+    AnimationClip(const AnimationClip& o);
+    AnimationClip& operator=(const AnimationClip& o);
 
     std::string name;
     float length;
     bool loop;
-    std::vector<TransformTrack> tracks;
+    // Tracks are only ever added (by the Add*Key calls), and a track keeps its path: a binding of
+    // the tracks to bones stays right while the count and the hierarchy stay the same.
+    const std::vector<TransformTrack>& tracks() const { return _tracks; }
+    // Tells this clip apart from every other made in the run, even one at the same address later.
+    uint64_t serial() const { return _serial; }
 
     AnimationClip& AddPositionKey(const std::string& path, float time, Vector3 value);
     AnimationClip& AddRotationKey(const std::string& path, float time, Vector3 eulerDegrees);
@@ -49,8 +57,12 @@ public:
     // Seconds into the clip for a normalized time (wrapped when looping, held at the end if not).
     float ClipTime(float normalizedTime) const;
     static TransformPose Sample(const TransformTrack& track, float time);
+    // What Sample gives for track i, kept for a track whose channels have a key or none each.
+    TransformPose Pose(size_t track, float time) const;
     // Writes the pose at `time` seconds into the bones below `root`.
     void Apply(Transform& root, float time) const;
+    // The same with the bones already found: `bones[i]` is track i's (null: not there).
+    void Apply(const std::vector<Transform*>& bones, float time) const;
 
     // Finds the bones of a pose's tracks below `root`: an empty path is the root itself, any
     // other the first child of each name as Transform::Find walks it, without building strings
@@ -75,7 +87,12 @@ public:
     static void Write(Transform& bone, const TransformPose& pose);
 
 private:
-    TransformTrack& Track(const std::string& path);
+    size_t Track(const std::string& path);  // the index of the track of that path, added if new
+    void KeysChanged(size_t track);
+    static uint64_t NextSerial();
+    std::vector<TransformTrack> _tracks;
+    std::vector<std::optional<TransformPose>> _held;  // per track: its pose when it never changes
+    uint64_t _serial;
 };
 
 }  // namespace engine

@@ -26,12 +26,7 @@ const char* TypeName(AnimatorParameterType t) {
     }
 }
 
-// FNV-1a: stable across runs and builds.
-int HashOf(const std::string& name) {
-    uint32_t h = 2166136261u;
-    for (unsigned char c : name) h = (h ^ c) * 16777619u;
-    return static_cast<int>(h);
-}
+int HashOf(const std::string& name) { return AnimatorNameHash(name); }
 
 }  // namespace
 
@@ -53,6 +48,7 @@ Animator::Animator(const Animator& o)
 
 void Animator::SetController(std::shared_ptr<AnimatorController> c) {
     _controller = std::move(c);
+    _bindings.clear();
     _initialised = false;
     ResetToDefaults();
 }
@@ -176,8 +172,8 @@ void Animator::Enter(int state, float normalizedTime, float fade) {
 int Animator::ConditionParameter(const AnimatorCondition& c) const {
     // Every parameter's name was registered when it was added; only an unknown one is
     // registered here, for the warnings that name it.
-    int i = _controller->ParameterIndex(HashOf(c.parameter));
-    if (i < 0) StringToHash(c.parameter);
+    int i = _controller->ParameterIndex(c.parameterHash());
+    if (i < 0) StringToHash(c.parameter());
     return i;
 }
 
@@ -225,7 +221,7 @@ void Animator::Step(float dt) {
             for (auto& t : _controller->transitions) {
                 bool any = t.from.empty();
                 if ((pass == 0) != any || (!any && t.from != cur)) continue;
-                if (any && t.to == cur && !t.canTransitionToSelf) continue;
+                if (any && !t.canTransitionToSelf && t.to == cur) continue;
                 // Both are pure; the conditions, cheaper, go first.
                 if (!Holds(t)) continue;
                 int target = _controller->StateIndex(t.to);
@@ -250,25 +246,43 @@ void Animator::ApplyPose() {
     auto& states = _controller->states;
     const AnimatorState& s = states[static_cast<size_t>(_state)];
     if (_fromState < 0 || _fadeDuration <= 0) {
-        if (s.clip) s.clip->Apply(root, s.clip->ClipTime(_time));
+        if (s.clip) s.clip->Apply(Bones(root, *s.clip), s.clip->ClipTime(_time));
         return;
     }
     // Cross-fade: the old state's pose, then the new one weighted in channel by channel.
     const AnimatorState& f = states[static_cast<size_t>(_fromState)];
     float w = Mathf::Clamp01(_fadeElapsed / _fadeDuration);
-    if (f.clip) f.clip->Apply(root, f.clip->ClipTime(_fromTime));
+    if (f.clip) f.clip->Apply(Bones(root, *f.clip), f.clip->ClipTime(_fromTime));
     if (!s.clip) return;
     float t = s.clip->ClipTime(_time);
-    AnimationClip::BoneFinder bones(root);
-    for (auto& track : s.clip->tracks) {
-        Transform* b = bones.Find(track.path);
+    const std::vector<Transform*>& bones = Bones(root, *s.clip);
+    const auto& tracks = s.clip->tracks();
+    for (size_t i = 0; i < tracks.size() && i < bones.size(); ++i) {
+        Transform* b = bones[i];
         if (!b) continue;
-        TransformPose p = AnimationClip::Sample(track, t);
+        TransformPose p = s.clip->Pose(i, t);
         if (p.position) p.position = Vector3::LerpUnclamped(b->localPosition(), *p.position, w);
         if (p.rotation) p.rotation = Quaternion::Slerp(b->localRotation(), *p.rotation, w);
         if (p.scale) p.scale = Vector3::LerpUnclamped(b->localScale(), *p.scale, w);
         AnimationClip::Write(*b, p);
     }
+}
+
+const std::vector<Transform*>& Animator::Bones(Transform& root, const AnimationClip& clip) {
+    BoneBinding* b = nullptr;
+    for (auto& e : _bindings)
+        if (e.clip == clip.serial()) b = &e;
+    if (!b) b = &_bindings.emplace_back(), b->clip = clip.serial();
+    const uint64_t version = GameObject::hierarchyVersion();
+    const auto& tracks = clip.tracks();
+    if (b->root != &root || b->hierarchy != version || b->bones.size() != tracks.size()) {
+        AnimationClip::BoneFinder finder(root);
+        b->bones.clear();
+        for (auto& track : tracks) b->bones.push_back(finder.Find(track.path));
+        b->root = &root;
+        b->hierarchy = version;
+    }
+    return b->bones;
 }
 
 void Animator::OnEnable() {

@@ -96,6 +96,16 @@ private:
     bool Holds(const AnimatorTransition& t) const;
     int ConditionParameter(const AnimatorCondition& c) const;  // -1 when the controller has none
     void ApplyPose();
+    // The bones of a clip's tracks below `root`, found again only when the hierarchy changed (or
+    // the clip gained tracks).
+    const std::vector<Transform*>& Bones(Transform& root, const AnimationClip& clip);
+
+    struct BoneBinding {
+        uint64_t clip = 0;  // the clip's serial
+        const Transform* root = nullptr;
+        uint64_t hierarchy = 0;  // the hierarchy version the bones were found under
+        std::vector<Transform*> bones;
+    };
 
     std::shared_ptr<AnimatorController> _controller;
     std::vector<Value> _values;
@@ -108,6 +118,7 @@ private:
     bool _initialised = false;
     std::vector<AnimatorTriggerRecord> _triggerLog;
     std::set<int> _warned;
+    std::vector<BoneBinding> _bindings;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene3d/AnimationClip.h"
@@ -20,10 +22,26 @@ struct AnimatorParameter {
 
 enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
 
+// The hash parameters are known by (FNV-1a: stable across runs and builds).
+inline int AnimatorNameHash(std::string_view name) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : name) h = (h ^ c) * 16777619u;
+    return static_cast<int>(h);
+}
+
+// The parameter's hash is taken once, here: transitions are checked every frame.
 struct AnimatorCondition {
+    AnimatorCondition(AnimatorConditionMode m, std::string p, float v)
+        : mode(m), threshold(v), _parameter(std::move(p)), _hash(AnimatorNameHash(_parameter)) {}
+
     AnimatorConditionMode mode = AnimatorConditionMode::If;
-    std::string parameter;
     float threshold = 0;
+    const std::string& parameter() const { return _parameter; }
+    int parameterHash() const { return _hash; }
+
+private:
+    std::string _parameter;
+    int _hash;
 };
 
 // A move from one state to another when all its conditions hold (and, with an exit time, once

@@ -35,6 +35,10 @@ public:
     std::vector<uint32_t> triangles;
     std::vector<BoneWeight> boneWeights;  // empty or one per vertex
     std::vector<Matrix4x4> bindposes;     // one per bone: mesh space to the bone's space at bind time
+    // A thinner set of triangles over the same vertices, drawn in live frames where the mesh is
+    // small on screen, and how far (mesh units) its surface strays at most; empty when none.
+    std::vector<uint32_t> coarseTriangles;
+    float coarseError = 0;
     uint64_t version = 1;                 // grows when the geometry is changed through the methods
 
     size_t vertexCount() const { return vertices.size(); }

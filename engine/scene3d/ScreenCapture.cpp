@@ -131,6 +131,7 @@ PngCodec::WriteOptions ScreenCapture::PhotoOptions() {
     PngCodec::WriteOptions o;
     o.compressionLevel = 1;
     o.fastFilters = true;
+    o.bands = 4;
     return o;
 }
 

@@ -34,7 +34,8 @@ public:
     // Writes a picture as PNG off the frame thread.
     static void WritePngAsync(std::shared_ptr<const Image> image, const std::filesystem::path& file, Completion done = {});
 
-    // Encoder settings for photos: quick to write, files a little larger than the slowest setting.
+    // Encoder settings for photos: quick to write (the rows deflated in bands at once), files a
+    // little larger than the slowest setting.
     static PngCodec::WriteOptions PhotoOptions();
     // Encodes and writes on the calling thread; the error text is empty on success.
     static std::string WritePngNow(const Image& image, const std::filesystem::path& file);

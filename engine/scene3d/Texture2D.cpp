@@ -1,6 +1,8 @@
 #include "engine/scene3d/Texture2D.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "engine/assets/PngCodec.h"
 
@@ -44,7 +46,17 @@ void Texture2D::Fill(Color c) {
     uint32_t v = c.ToRGBA8();
     uint8_t b[4] = {static_cast<uint8_t>(v & 0xFF), static_cast<uint8_t>((v >> 8) & 0xFF),
                     static_cast<uint8_t>((v >> 16) & 0xFF), static_cast<uint8_t>((v >> 24) & 0xFF)};
-    for (size_t i = 0; i < _image.pixels.size(); i += 4) std::copy(b, b + 4, _image.pixels.begin() + static_cast<std::ptrdiff_t>(i));
+    // One pixel, then copies of what is filled so far, doubling: a big texture fills in a few copies.
+    std::vector<uint8_t>& px = _image.pixels;
+    const size_t whole = px.size() / 4 * 4;
+    if (whole > 0) {
+        std::copy(b, b + 4, px.begin());
+        for (size_t done = 4; done < whole;) {
+            const size_t n = std::min(done, whole - done);
+            std::memcpy(px.data() + done, px.data(), n);
+            done += n;
+        }
+    }
     MarkAllDirty();
 }
 

@@ -107,7 +107,13 @@ void SplineFollower::Move(float distance) {
     float len = path->length();
     if (len <= 0) return;
     bool forward = _direction == Direction::Forward;
-    float remaining = distance / len;
+    // Frame after frame the step and the path's length repeat: the share is divided out once.
+    if (distance != _stepDistance || len != _stepLength) {
+        _stepDistance = distance;
+        _stepLength = len;
+        _stepShare = distance / len;
+    }
+    float remaining = _stepShare;
     // The common step, frame after frame: no trigger on the path and the end not reached (the
     // same arithmetic as the full walk).
     if (path->triggerGroups().empty() && remaining < (forward ? 1.0f - _percent : _percent)) {

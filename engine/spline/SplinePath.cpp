@@ -99,6 +99,7 @@ void SplinePath::RebuildNow() const {
     _builtFor = m;
     _samples.clear();
     _cumulative.clear();
+    _inverseSpan.clear();
     int segs = segmentCount();
     if (_type == Type::Bezier && pointCount() >= 2 && !_warnedInvalid) {
         int used = _closed && pointCount() % 3 == 0 ? pointCount() : segs * 3 + 1;
@@ -126,6 +127,10 @@ void SplinePath::RebuildNow() const {
     _cumulative[0] = 0;
     for (size_t i = 1; i < _samples.size(); ++i)
         _cumulative[i] = _cumulative[i - 1] + Vector3::Distance(_samples[i - 1], _samples[i]);
+    // Lookups interpolate within a step every frame: its length is divided out here, once.
+    _inverseSpan.assign(_samples.size(), 0.0f);
+    for (size_t i = 1; i < _samples.size(); ++i)
+        if (const float span = _cumulative[i] - _cumulative[i - 1]; span > 0) _inverseSpan[i] = 1.0f / span;
 }
 
 float SplinePath::length() const {
@@ -134,10 +139,15 @@ float SplinePath::length() const {
 }
 
 size_t SplinePath::Locate(float d) const {
-    // The first sample past d: near the last lookup (a follower's next step), else searched.
-    auto past = [&](size_t i) { return i < _cumulative.size() && _cumulative[i] > d && (i == 0 || _cumulative[i - 1] <= d); };
-    size_t hi = _lastSample;
-    if (!past(hi) && !past(++hi))
+    // The first sample past d: a few samples on from the last lookup (a follower's next step
+    // crosses a sample or two), else searched.
+    const size_t n = _cumulative.size();
+    const float* cum = _cumulative.data();
+    size_t hi = std::min(_lastSample, n);
+    constexpr int kWalk = 8;
+    for (int k = 0; k < kWalk && hi < n && cum[hi] <= d; ++k) ++hi;
+    for (int k = 0; k < kWalk && hi > 0 && cum[hi - 1] > d; ++k) --hi;
+    if (!(hi < n && cum[hi] > d && (hi == 0 || cum[hi - 1] <= d)))
         hi = static_cast<size_t>(std::upper_bound(_cumulative.begin(), _cumulative.end(), d) - _cumulative.begin());
     _lastSample = hi;
     return std::clamp<size_t>(hi, 1, _samples.size() - 1);
@@ -155,8 +165,7 @@ Vector3 SplinePath::PositionOnBuilt(float percent) const {
     if (_samples.size() < 2 || total <= 0) return _samples.front();
     const float d = p * total;
     const size_t hi = Locate(d), lo = hi - 1;
-    const float span = _cumulative[hi] - _cumulative[lo];
-    const float t = span > 0 ? (d - _cumulative[lo]) / span : 0.0f;
+    const float t = (d - _cumulative[lo]) * _inverseSpan[hi];
     return Vector3::LerpUnclamped(_samples[lo], _samples[hi], t);
 }
 
@@ -173,8 +182,7 @@ SplineSample SplinePath::Sample(float percent, bool withTangent) const {
     float d = out.percent * total;
     size_t hi = Locate(d);
     size_t lo = hi - 1;
-    float span = _cumulative[hi] - _cumulative[lo];
-    float t = span > 0 ? (d - _cumulative[lo]) / span : 0.0f;
+    float t = (d - _cumulative[lo]) * _inverseSpan[hi];
     out.position = Vector3::LerpUnclamped(_samples[lo], _samples[hi], t);
     if (!withTangent) return out;
     Vector3 dir = _samples[hi] - _samples[lo];

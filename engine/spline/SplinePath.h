@@ -97,6 +97,7 @@ private:
     mutable uint64_t _builtStamp = 0;
     mutable std::vector<Vector3> _samples;  // world positions
     mutable std::vector<float> _cumulative; // arc length up to each sample
+    mutable std::vector<float> _inverseSpan; // 1 / the length of the step ending at each sample (0: none)
     mutable size_t _lastSample = 0;         // where the last lookup landed: followers ask close by
 };
 

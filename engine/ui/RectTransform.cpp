@@ -14,7 +14,7 @@ bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 }  // namespace
 
 Rect RectTransform::ParentRect() const {
-    auto* p = dynamic_cast<RectTransform*>(parent());
+    RectTransform* p = RectParent();
     if (!p) return {};
     return p->rect();
 }
@@ -22,7 +22,7 @@ Rect RectTransform::ParentRect() const {
 // Places the chain from the top rect down to this one, each once, and gives this one's rectangle
 // (asking the parent's rectangle separately at every level would redo the chain above it twice).
 Rect RectTransform::SyncedRect() const {
-    auto* p = dynamic_cast<RectTransform*>(parent());
+    RectTransform* p = RectParent();
     const Rect pr = p ? p->SyncedRect() : Rect{};
     PlaceIn(p != nullptr, pr);
     float w = pr.width * (_anchorMax.x - _anchorMin.x) + _sizeDelta.x;
@@ -32,8 +32,18 @@ Rect RectTransform::SyncedRect() const {
 
 void RectTransform::Sync() const { SyncedRect(); }
 
+template <class F>
+void RectTransform::Change(F&& change) {
+    // The parent's rectangle does not depend on this rect's settings.
+    RectTransform* p = RectParent();
+    const Rect pr = p ? p->SyncedRect() : Rect{};
+    PlaceIn(p != nullptr, pr);
+    change();
+    PlaceIn(p != nullptr, pr);
+}
+
 void RectTransform::Place() const {
-    auto* p = dynamic_cast<RectTransform*>(parent());
+    RectTransform* p = RectParent();
     PlaceIn(p != nullptr, p ? p->SyncedRect() : Rect{});
 }
 
@@ -47,9 +57,11 @@ void RectTransform::PlaceIn(bool underRect, const Rect& pr) const {
             self->_anchorMin = self->_anchorMax = self->_pivot = {0.5f, 0.5f};
             self->_sizeDelta = {w / s, h / s};
             _anchoredPosition = {w * 0.5f, h * 0.5f};
-            self->SetLocalScale({s, s, 1});
+            // Only a real change touches the transform: a touch renews the world placement of
+            // every interface object below, and the canvas is placed on every query.
+            if (!(localScale() == Vector3{s, s, 1})) self->SetLocalScale({s, s, 1});
             Vector3 lp{w * 0.5f, h * 0.5f, localPosition().z};
-            self->SetLocalPosition(lp);
+            if (!(localPosition() == lp)) self->SetLocalPosition(lp);
             _written = lp;
             _placed = true;
             return;
@@ -75,40 +87,30 @@ Vector2 RectTransform::anchoredPosition() const {
 
 void RectTransform::SetAnchorMin(Vector2 v) {
     if (!Finite(v)) return;
-    Sync();
-    _anchorMin = v;
-    Place();
+    Change([&] { _anchorMin = v; });
 }
 void RectTransform::SetAnchorMax(Vector2 v) {
     if (!Finite(v)) return;
-    Sync();
-    _anchorMax = v;
-    Place();
+    Change([&] { _anchorMax = v; });
 }
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     if (!Finite(min) || !Finite(max)) return;
-    Sync();
-    _anchorMin = min;
-    _anchorMax = max;
-    Place();
+    Change([&] {
+        _anchorMin = min;
+        _anchorMax = max;
+    });
 }
 void RectTransform::SetPivot(Vector2 v) {
     if (!Finite(v)) return;
-    Sync();
-    _pivot = v;
-    Place();
+    Change([&] { _pivot = v; });
 }
 void RectTransform::SetAnchoredPosition(Vector2 v) {
     if (!Finite(v)) return;
-    Sync();
-    _anchoredPosition = v;
-    Place();
+    Change([&] { _anchoredPosition = v; });
 }
 void RectTransform::SetSizeDelta(Vector2 v) {
     if (!Finite(v)) return;
-    Sync();
-    _sizeDelta = v;
-    Place();
+    Change([&] { _sizeDelta = v; });
 }
 
 Vector2 RectTransform::offsetMin() const {

@@ -24,7 +24,7 @@ enum class RectAxis { Horizontal, Vertical };
 // world coordinates are screen pixels with y upward.
 class RectTransform : public engine::Transform {
 public:
-    RectTransform() = default;
+    RectTransform() { _isRect = true; }
     RectTransform(const RectTransform&) = default;
 
     // Makes an interface object under `parent` (a root object when null): anchored at the point
@@ -78,6 +78,14 @@ public:
     std::unique_ptr<engine::Transform> Clone() const override { return std::make_unique<RectTransform>(*this); }
 
 private:
+    RectTransform* RectParent() const {
+        engine::Transform* p = parent();
+        return p && p->isRect() ? static_cast<RectTransform*>(p) : nullptr;
+    }
+    // Brings this rect up to date, applies `change` to its settings and places it again, asking
+    // the parent's rectangle once for both placements.
+    template <class F>
+    void Change(F&& change);
     Rect ParentRect() const;
     Rect SyncedRect() const;
     void Place() const;

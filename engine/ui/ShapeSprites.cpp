@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/EngineContext.h"
 #include "engine/scene3d/Sprite.h"
 #include "engine/scene3d/Texture2D.h"
 
@@ -29,6 +30,11 @@ std::shared_ptr<Sprite> Make(const char* name, float ring) {
     return sprite;
 }
 
+// The shapes drawn in this run: kept for the run, since every scene asks for them again.
+struct KeptShapes {
+    std::shared_ptr<Sprite> rect, frame;
+};
+
 }  // namespace
 
 std::shared_ptr<Sprite> ShapeSprites::RoundedRect() {
@@ -36,6 +42,7 @@ std::shared_ptr<Sprite> ShapeSprites::RoundedRect() {
     if (auto s = cached.lock()) return s;
     auto s = Make("RoundedRect", 0);
     cached = s;
+    if (EngineContext* context = EngineContext::IfExists()) context->Get<KeptShapes>().rect = s;
     return s;
 }
 
@@ -44,6 +51,7 @@ std::shared_ptr<Sprite> ShapeSprites::RoundedFrame() {
     if (auto s = cached.lock()) return s;
     auto s = Make("RoundedFrame", 10);
     cached = s;
+    if (EngineContext* context = EngineContext::IfExists()) context->Get<KeptShapes>().frame = s;
     return s;
 }
 

@@ -17,6 +17,7 @@
 #include "game/cameras/CameraFeedback.h"
 #include "game/cameras/EventSystemCreator.h"
 #include "game/cameras/SalonDressing.h"
+#include "game/cameras/WorkAreaFraming.h"
 #include "engine/core/Application.h"
 #include <filesystem>
 
@@ -271,12 +272,35 @@ void BuildCameras(const SalonLayout& layout, SalonSceneObjects& out) {
     rig->SetActive(true);
 }
 
+// The work-table cameras frame the work model by its size; each keeps its own share of the view
+// (wider shots for the moments the player looks on, closer ones while the contour is drawn).
+void FrameWorkCameras(const SalonLayout& layout, SalonSceneObjects& out) {
+    struct Framed {
+        Type type;
+        float share;
+    };
+    static constexpr Framed kFramed[] = {
+        {Type::Remote_Work_Area, 0.5f},       {Type::Work_Tattoo_Area, 0.55f},     {Type::Removing_Sketch, 0.55f},
+        {Type::Before_Tattoo_Contour, 0.45f}, {Type::Static_Tattoo_Contour, 0.55f}, {Type::Dynamic_Tattoo_Contour, 0.62f},
+        {Type::Before_Painting, 0.45f},
+    };
+    for (const Framed& f : kFramed) {
+        engine::VirtualCamera* vc = out.virtualCameras[static_cast<size_t>(f.type)].get();
+        if (!vc) continue;
+        auto* framing = vc->gameObject()->AddComponent<WorkAreaFraming>();
+        framing->_workPlace = out.workPlace ? out.workPlace.get()->transform() : nullptr;
+        framing->_workPoint = layout.workPlace;
+        framing->_share = f.share;
+    }
+}
+
 }  // namespace
 
 SalonSceneObjects InstallCamerasAndRoom(const SalonLayout& layout) {
     SalonSceneObjects out;
     BuildCameras(layout, out);
     BuildRooms(layout, out);
+    FrameWorkCameras(layout, out);
     BuildLightAndEffects(layout, out);
     GameObject::Create("EventSystemCreator")->AddComponent<EventSystemCreator>();
     return out;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/assets/Assets.h"
+#include "engine/assets/ImageCache.h"
 #include "engine/assets/PngCodec.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -32,9 +33,10 @@ namespace {
 
 std::shared_ptr<engine::Texture2D> Texture(const fs::path& contentDir, const std::string& key) {
     auto file = ContentPaths::Resolve(contentDir, key, "a tattoo design");
-    auto img = file ? engine::PngCodec::ReadFile(*file) : std::nullopt;
+    // Through the shared cache: a design's pictures serve several templates (mask, sketch, outline).
+    auto img = file ? engine::ImageCache::Get(*file) : nullptr;
     if (!img) return nullptr;
-    return std::make_shared<engine::Texture2D>(std::move(*img), key);
+    return std::make_shared<engine::Texture2D>(engine::Image(*img), key);
 }
 
 std::shared_ptr<engine::Sprite> SpriteOf(const fs::path& contentDir, const std::string& key, float worldWidth) {
@@ -53,12 +55,20 @@ engine::Vector3 OnPlane(const DesignData& d, engine::Vector2 designPoint) {
     return {p.x, 0, p.y};
 }
 
+// How far the skin under a patch point may turn from the area's facing before the point is laid
+// on the nearest skin of the area's parts instead.
+constexpr float kPatchFacing = 0.2f;
+constexpr unsigned kAllSkin = ~0u;
+
 // The visitor's body part: the area's patch laid onto the figure's skin, in the space of the
 // attachment point it is created under, so the painted texture sits where it was painted. Its
 // texture runs left to right and bottom to top as seen facing the area, as on the work table.
 std::shared_ptr<engine::Mesh> OnTheBody(bool girl, const AreaCatalogData::Area& area, engine::Vector2 size) {
     const figure::AreaFrame f = figure::FrameArea(girl, {area.at.x, area.at.y, area.at.z});
     const engine::Vector3 attach = VisitorFigure::AttachmentRest(girl, area.attach);
+    // Only the body parts under the area's centre carry the patch: a hand or a forearm hanging
+    // beside a hip or a thigh is other skin, not a place for its edge to wrap onto.
+    const unsigned parts = figure::SkinPartsAt(girl, f.centre, figure::kPatchPartReach);
     const int cols = 14, rows = 14;
     auto mesh = std::make_shared<engine::Mesh>();
     mesh->name = "BodyPart_" + std::to_string(area.area);
@@ -68,9 +78,12 @@ std::shared_ptr<engine::Mesh> OnTheBody(bool girl, const AreaCatalogData::Area& 
             const figure::V3 q = f.centre + f.u * ((a - 0.5f) * size.x) + f.v * ((b - 0.5f) * size.y);
             // Straight down onto the skin; where the limb curves away from under the patch, onto
             // the nearest skin instead, so the patch wraps round it.
-            figure::V3 on = q;
-            if (auto hit = figure::CastToSkin(girl, q + f.normal * 0.05f, f.normal * -1.0f, 0.08f)) on = *hit;
-            else on = figure::FrameArea(girl, q).centre;
+            // A hit is taken only on skin that faces the way the area does and lies near its plane.
+            figure::V3 on = figure::NearestSkin(girl, q, parts);
+            if (auto hit = figure::CastToSkin(girl, q + f.normal * 0.05f, f.normal * -1.0f, 0.08f, parts))
+                if (figure::Dot(figure::SkinNormal(girl, *hit, parts), f.normal) > kPatchFacing) on = *hit;
+            // Then out onto the whole skin, which bulges a little where parts blend into each other.
+            on = figure::NearestSkin(girl, on, kAllSkin);
             const figure::V3 n = figure::SkinNormal(girl, on);
             const figure::V3 p = on + n * 0.0018f;
             mesh->vertices.push_back(engine::Vector3{p.x, p.y, p.z} - attach);

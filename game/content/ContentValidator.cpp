@@ -174,6 +174,13 @@ void Cameras(Check& c, const AreaCatalogData* areas) {
                 c.Fail(key, "describes " + std::to_string(n) + " areas; this visitor kind has " + std::to_string(expected));
             for (size_t i = 0; i < data->areas.size(); ++i)
                 if (data->areas[i] != first + int(i)) c.Fail(key, "area " + std::to_string(i) + " is numbered " + std::to_string(data->areas[i]));
+            // Browsing leaves the pan unchanged for a pan of 0, so such an area would be shown
+            // through the pan of the one before it, not the framing checked below.
+            if (!final)
+                for (size_t i = 1; i < data->_panValues.size(); ++i)
+                    if (data->_panValues[i] == 0.0f)
+                        c.Fail(key, "entry " + std::to_string(i) + " has a pan of 0, which keeps the pan of the area before it (use " +
+                                        std::to_string(CameraAreaData::kStraightPan) + " to look straight on)");
             if (areas)
                 for (auto& v : ContentValidator::CheckFraming(*areas, *data, k.girl, final, key)) c.out.push_back(std::move(v));
         }
@@ -547,12 +554,22 @@ std::vector<ContentViolation> ContentValidator::CheckFraming(const AreaCatalogDa
             out.push_back({key, which + " (" + area->name + "): the camera stands inside the figure"});
             continue;
         }
+        // The centre and the corners, where the visitor holds them (browsing: the idle pose; the
+        // photo: turned in the area's pose), must show inside the frame drawn over the view, as seen
+        // through the lens of that moment (the photo's recomposition zooms in).
+        const float zoom = std::tan(figure::kSelectionFieldOfView * 0.5f * 3.14159265f / 180.0f) /
+                           std::tan(figure::kSelectionFieldOfView * (finalPresentation ? CameraAreaData::kFinalZoomScale : 1.0f) * 0.5f * 3.14159265f / 180.0f);
+        const float frameY = 2 * CameraAreaData::kFrameCentreY - 1;
+        const unsigned parts = figure::SkinPartsAt(girl, f.centre, figure::kPatchPartReach);
         bool inside = true;
         for (int k = 0; k < 5; ++k) {
             const float du = k == 0 ? 0.0f : ((k & 1) ? 0.5f : -0.5f), dv = k == 0 ? 0.0f : ((k & 2) ? 0.5f : -0.5f);
-            const figure::V3 p = figure::Turn(f.centre + f.u * (du * area->size.x) + f.v * (dv * area->size.y), turn);
+            const figure::V3 skin = k == 0 ? f.centre : figure::NearestSkin(girl, f.centre + f.u * (du * area->size.x) + f.v * (dv * area->size.y), parts);
+            const figure::V3 p = finalPresentation ? figure::Turn(skin, turn) : CameraAreaData::BrowsePose(girl, skin);
             auto s = figure::ProjectToScreen(cam, tilt, pan, p);
-            if (!s || std::abs((*s)[0]) > 0.95f || std::abs((*s)[1]) > 0.95f) inside = false;
+            if (!s || std::abs((*s)[0] * zoom) > CameraAreaData::kFrameWidthShare ||
+                std::abs((*s)[1] * zoom - frameY) > CameraAreaData::kFrameHeightShare)
+                inside = false;
         }
         if (!inside) {
             out.push_back({key, which + " (" + area->name + ") is not inside the frame of its camera"});

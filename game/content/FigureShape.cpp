@@ -242,6 +242,27 @@ float Thinning(const std::string& part) {
     return 0.0f;
 }
 
+// The coarser level's tolerance against the full one's.
+constexpr float kCoarseThinning = 3.0f;
+
+bool CoarseWorthIt(const std::string& part) {
+    for (const char* prefix : {"Body", "Legs_", "Torso_", "Feet", "Hair_", "Head", "Hand_", "Glasses_"})
+        if (part.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+// How far the triangles' surface strays from the field: sampled at each triangle's centre and
+// edge middles (its corners lie on the surface).
+float SurfaceError(const Part& part, const std::vector<V3>& points, const std::vector<uint32_t>& indices) {
+    float most = 0;
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const V3 a = points[indices[i]], b = points[indices[i + 1]], c = points[indices[i + 2]];
+        for (const V3 q : {(a + b + c) * (1.0f / 3), (a + b) * 0.5f, (b + c) * 0.5f, (c + a) * 0.5f})
+            most = std::max(most, std::abs(part.sdf(q)));
+    }
+    return most;
+}
+
 }  // namespace
 
 const std::array<BoneRest, BoneCount>& Skeleton(bool girl) {
@@ -289,14 +310,52 @@ V3 SkinNormal(bool girl, V3 p) {
 }
 
 std::optional<V3> CastToSkin(bool girl, V3 from, V3 dir, float maxDistance) {
+    return CastToSkin(girl, from, dir, maxDistance, kSkin);
+}
+
+unsigned SkinPartsAt(bool girl, V3 p, float reach) {
+    const float s = Scale(girl);
+    const V3 q = p * (1.0f / s);
+    // Measured from the nearest part's skin: p often lies in the blended crease between two.
+    float nearest = 1e9f;
+    for (unsigned g = PELVIS; g < EYE_SOCKET; g <<= 1) nearest = std::min(nearest, BuildOf(girl).Field(q, g) * s);
+    unsigned parts = 0;
+    for (unsigned g = PELVIS; g < EYE_SOCKET; g <<= 1)
+        if (BuildOf(girl).Field(q, g) * s < nearest + reach) parts |= g;
+    if (parts & HEAD) parts |= EYE_SOCKET;
+    return parts ? parts : kSkin;
+}
+
+float SkinDistance(bool girl, V3 p, unsigned parts) {
+    const float s = Scale(girl);
+    return BuildOf(girl).Field(p * (1.0f / s), parts & kSkin) * s;
+}
+
+V3 SkinNormal(bool girl, V3 p, unsigned parts) {
+    const float e = 0.001f;
+    return Normalized({SkinDistance(girl, p + V3{e, 0, 0}, parts) - SkinDistance(girl, p - V3{e, 0, 0}, parts),
+                       SkinDistance(girl, p + V3{0, e, 0}, parts) - SkinDistance(girl, p - V3{0, e, 0}, parts),
+                       SkinDistance(girl, p + V3{0, 0, e}, parts) - SkinDistance(girl, p - V3{0, 0, e}, parts)});
+}
+
+std::optional<V3> CastToSkin(bool girl, V3 from, V3 dir, float maxDistance, unsigned parts) {
     float t = 0;
     for (int i = 0; i < 256 && t <= maxDistance; ++i) {
-        const float d = SkinDistance(girl, from + dir * t);
+        const float d = SkinDistance(girl, from + dir * t, parts);
         if (std::abs(d) < 0.0005f) return from + dir * t;
         t += std::max(std::abs(d) * 0.8f, 0.0005f) * (d > 0 ? 1.0f : -1.0f);
         if (t < 0) t = 0;
     }
     return std::nullopt;
+}
+
+V3 NearestSkin(bool girl, V3 p, unsigned parts) {
+    for (int i = 0; i < 24; ++i) {
+        const float d = SkinDistance(girl, p, parts);
+        if (std::abs(d) < 0.0002f) break;
+        p = p - SkinNormal(girl, p, parts) * d;
+    }
+    return p;
 }
 
 std::vector<Part> Parts(bool girl) {
@@ -350,7 +409,9 @@ std::vector<Part> Parts(bool girl) {
     // torso variant is a loose shirt.
     if (girl) {
         Field cups = Dilate(field(BREAST), 0.007f);
-        Field band = [bp](V3 p) { return std::max(Ellipsoid(p, {0, 1.24f, -0.005f}, {0.142f, 0.2f, 0.1f}) - 0.006f, std::abs(p.y - 1.215f) - 0.012f); };
+        // The band under the cups follows the ribs, so it never stands off the body at the sides.
+        Field ribs = Dilate(field(TORSO | BREAST), 0.006f);
+        Field band = [ribs](V3 p) { return std::max(ribs(p), std::abs(p.y - 1.215f) - 0.012f); };
         Field front = [cups, band](V3 p) { return std::max(SMin(cups(p), band(p), 0.01f), 0.01f - p.z); };
         Field straps = [](V3 p) {
             return std::min(Capsule(p, {0.05f, 1.325f, 0.085f}, {0.03f, 1.47f, -0.035f}, 0.0055f),
@@ -538,6 +599,10 @@ std::vector<Part> Parts(bool girl) {
     // How far each mesh may be thinned: small parts seen a few pixels wide and broad smooth shapes
     // lose the most; the face keeps its detail.
     for (Part& p : out) p.tolerance = Thinning(p.name);
+    // The level for live frames where the figure is small on screen: the large parts only (the
+    // small ones are a few hundred triangles and would not pay for a second index list).
+    for (Part& p : out)
+        if (CoarseWorthIt(p.name)) p.coarseTolerance = p.tolerance * kCoarseThinning;
 
     // The girl is the same layout scaled: evaluate in unscaled units, measure in metres.
     if (girl) {
@@ -551,6 +616,7 @@ std::vector<Part> Parts(bool girl) {
             p.max = p.max * s;
             p.cell *= s;
             p.tolerance *= s;
+            p.coarseTolerance *= s;
         }
     }
     return out;
@@ -635,7 +701,18 @@ MeshData MeshPart(const Part& part, bool girl) {
                     quad(cv(i - 1, j - 1, k), cv(i, j - 1, k), cv(i, j, k), cv(i - 1, j, k), in);
             }
     // Thin the mesh where the surface is flat enough; edges stay short enough to bend at the joints.
-    if (part.tolerance > 0) SimplifyMesh(points, m.indices, part.tolerance, h * (part.bone < 0 ? 3.5f : 6.0f));
+    const float maxEdge = h * (part.bone < 0 ? 3.5f : 6.0f);
+    if (part.tolerance > 0) SimplifyMesh(points, m.indices, part.tolerance, maxEdge);
+    // The coarser level thins the result further over the same vertices; kept only when it saves
+    // a good share of the triangles.
+    if (part.coarseTolerance > 0) {
+        std::vector<uint32_t> coarse = m.indices;
+        ThinTriangles(points, coarse, part.coarseTolerance, maxEdge * 1.5f);
+        if (coarse.size() * 4 < m.indices.size() * 3) {
+            m.coarseError = SurfaceError(part, points, coarse);
+            m.coarseIndices = std::move(coarse);
+        }
+    }
     // Normals, texture coordinates and bone weights come from the field at each kept vertex.
     for (const V3 p : points) {
         const V3 normal = Normalized(grad(p));
@@ -669,6 +746,7 @@ MeshData MeshPart(const Part& part, bool girl) {
 
 namespace {
 constexpr char kMagic[8] = {'T', 'S', 'M', 'E', 'S', 'H', '0', '1'};
+constexpr char kCoarseMagic[8] = {'C', 'O', 'A', 'R', 'S', 'E', '0', '1'};
 template <class T>
 void Put(std::ostream& o, const std::vector<T>& v) {
     o.write(reinterpret_cast<const char*>(v.data()), std::streamsize(v.size() * sizeof(T)));
@@ -695,6 +773,13 @@ bool WriteMeshFile(const std::filesystem::path& file, const MeshData& m) {
         Put(o, m.weights);
     }
     Put(o, m.indices);
+    if (!m.coarseIndices.empty()) {
+        const uint32_t count = uint32_t(m.coarseIndices.size());
+        o.write(kCoarseMagic, 8);
+        o.write(reinterpret_cast<const char*>(&count), sizeof count);
+        o.write(reinterpret_cast<const char*>(&m.coarseError), sizeof m.coarseError);
+        Put(o, m.coarseIndices);
+    }
     return bool(o);
 }
 
@@ -722,6 +807,22 @@ std::optional<MeshData> ReadMeshFile(const std::filesystem::path& file, std::str
         if (bone >= BoneCount) return fail("names a bone the figure does not have");
     for (float v : m.positions)
         if (!std::isfinite(v)) return fail("has a position that is not a number");
+    // The coarser level, when the file has one (files without it read as meshes without it).
+    char section[8];
+    if (in.read(section, 8)) {
+        uint32_t count = 0;
+        if (std::memcmp(section, kCoarseMagic, 8) != 0) return fail("has unknown data after its triangles");
+        if (!in.read(reinterpret_cast<char*>(&count), sizeof count) ||
+            !in.read(reinterpret_cast<char*>(&m.coarseError), sizeof m.coarseError))
+            return fail("is cut short");
+        if (count == 0 || count % 3 != 0 || count > head[1] || !std::isfinite(m.coarseError) || m.coarseError < 0)
+            return fail("has impossible counts");
+        if (!Get(in, m.coarseIndices, count)) return fail("is cut short");
+        for (uint32_t i : m.coarseIndices)
+            if (i >= n) return fail("has a triangle index out of range");
+    } else if (in.gcount() != 0) {
+        return fail("is cut short");
+    }
     return m;
 }
 

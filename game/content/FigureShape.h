@@ -43,6 +43,8 @@ struct Part {
     std::function<std::array<float, 2>(V3)> uv;
     // How far the thinned mesh may stray from the surface (0: every cell keeps its vertex).
     float tolerance = 0.0f;
+    // The coarser level's tolerance (0: no coarser level).
+    float coarseTolerance = 0.0f;
 };
 std::vector<Part> Parts(bool girl);
 
@@ -51,6 +53,17 @@ float SkinDistance(bool girl, V3 p);
 // Where the skin is met walking from `from` along `dir` (normalised), within `maxDistance`.
 std::optional<V3> CastToSkin(bool girl, V3 from, V3 dir, float maxDistance);
 V3 SkinNormal(bool girl, V3 p);
+// The same, limited to some body parts: `SkinPartsAt` names the parts whose own skin lies within
+// `reach` of `p` beyond the nearest part's, so that a patch laid round p stays on them and does not spill onto a hand or an
+// arm hanging close beside it.
+unsigned SkinPartsAt(bool girl, V3 p, float reach);
+// The reach a painted skin patch takes its parts with.
+inline constexpr float kPatchPartReach = 0.015f;
+float SkinDistance(bool girl, V3 p, unsigned parts);
+V3 SkinNormal(bool girl, V3 p, unsigned parts);
+std::optional<V3> CastToSkin(bool girl, V3 from, V3 dir, float maxDistance, unsigned parts);
+// The point of those parts' skin nearest to `p`.
+V3 NearestSkin(bool girl, V3 p, unsigned parts);
 // The skin with the head turned by `headYawDegrees` about its joint (as a final pose turns it):
 // skin close under the jaw is covered by the head once the head turns.
 float PosedSkinDistance(bool girl, V3 p, float headYawDegrees);
@@ -61,12 +74,17 @@ struct MeshData {
     std::vector<uint8_t> bones;                  // 4 per vertex (skinned only)
     std::vector<float> weights;                  // 4 per vertex (skinned only)
     std::vector<uint32_t> indices;
+    // A coarser level of detail over the same vertices (empty: none), for live frames where the
+    // part is small on screen, and how far its surface strays from the part's field at most (metres).
+    std::vector<uint32_t> coarseIndices;
+    float coarseError = 0;
     size_t vertexCount() const { return positions.size() / 3; }
 };
 // Meshes the part (surface nets, vertices pulled onto the surface, normals from the field).
 MeshData MeshPart(const Part& part, bool girl);
 
-// The mesh file: "TSMESH01", counts, then the arrays. Read returns nullopt and says why.
+// The mesh file: "TSMESH01", counts, then the arrays; then, when the mesh has a coarser level,
+// "COARSE01", its index count, its error and its indices. Read returns nullopt and says why.
 bool WriteMeshFile(const std::filesystem::path& file, const MeshData& mesh);
 std::optional<MeshData> ReadMeshFile(const std::filesystem::path& file, std::string* error = nullptr);
 

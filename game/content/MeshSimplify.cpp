@@ -35,7 +35,10 @@ struct Candidate {
 
 }  // namespace
 
-void SimplifyMesh(std::vector<V3>& pos, std::vector<uint32_t>& indices, float tolerance, float maxEdge) {
+namespace {
+
+// The collapses themselves: `indices` comes back naming fewer of the vertices, which stay as they are.
+void Collapse(const std::vector<V3>& pos, std::vector<uint32_t>& indices, float tolerance, float maxEdge) {
     const size_t n = pos.size(), faceCount = indices.size() / 3;
     std::vector<std::array<uint32_t, 3>> face(faceCount);
     std::vector<char> faceDead(faceCount, 0), vertexDead(n, 0), locked(n, 0);
@@ -140,18 +143,33 @@ void SimplifyMesh(std::vector<V3>& pos, std::vector<uint32_t>& indices, float to
         }
     }
 
-    std::vector<uint32_t> remap(n, UINT32_MAX);
-    std::vector<V3> kept;
     indices.clear();
-    for (size_t f = 0; f < faceCount; ++f) {
-        if (faceDead[f]) continue;
-        for (uint32_t w : face[f]) {
-            if (remap[w] == UINT32_MAX) {
-                remap[w] = uint32_t(kept.size());
-                kept.push_back(pos[w]);
-            }
-            indices.push_back(remap[w]);
+    for (size_t f = 0; f < faceCount; ++f)
+        if (!faceDead[f]) indices.insert(indices.end(), face[f].begin(), face[f].end());
+}
+
+bool InRange(const std::vector<V3>& positions, const std::vector<uint32_t>& indices) {
+    return std::all_of(indices.begin(), indices.end(), [&](uint32_t i) { return i < positions.size(); });
+}
+
+}  // namespace
+
+void ThinTriangles(const std::vector<V3>& positions, std::vector<uint32_t>& indices, float tolerance, float maxEdge) {
+    // Not a mesh of these vertices: left as it is.
+    if (InRange(positions, indices)) Collapse(positions, indices, tolerance, maxEdge);
+}
+
+void SimplifyMesh(std::vector<V3>& pos, std::vector<uint32_t>& indices, float tolerance, float maxEdge) {
+    if (!InRange(pos, indices)) return;
+    Collapse(pos, indices, tolerance, maxEdge);
+    std::vector<uint32_t> remap(pos.size(), UINT32_MAX);
+    std::vector<V3> kept;
+    for (uint32_t& w : indices) {
+        if (remap[w] == UINT32_MAX) {
+            remap[w] = uint32_t(kept.size());
+            kept.push_back(pos[w]);
         }
+        w = remap[w];
     }
     pos = std::move(kept);
 }

@@ -11,5 +11,8 @@ namespace figure {
 // non-manifold vertices stay where they are, no triangle flips, and the surface's topology is kept,
 // so flat stretches lose vertices and curved ones keep them. Unused vertices are dropped.
 void SimplifyMesh(std::vector<V3>& positions, std::vector<uint32_t>& indices, float tolerance, float maxEdge);
+// The same thinning with the vertices left as they are: only `indices` changes, naming fewer of
+// them (a coarser level of detail over a mesh's own vertices). Indices out of range leave it as it is.
+void ThinTriangles(const std::vector<V3>& positions, std::vector<uint32_t>& indices, float tolerance, float maxEdge);
 
 }  // namespace figure

@@ -161,6 +161,8 @@ std::shared_ptr<Mesh> ToMesh(const figure::MeshData& d, const std::string& name)
             }
     }
     m->triangles = d.indices;
+    m->coarseTriangles = d.coarseIndices;
+    m->coarseError = d.coarseError;
     return m;
 }
 

@@ -131,13 +131,14 @@ void BuildPhotoCreation(GameObject* canvas, PresentationObjects& out) {
     root->AddComponent<ui::RectTransform>()->Stretch();
     auto* panel = root->AddComponent<PhotoCreationPanel>();
 
-    ui::RectTransform* borders = ui::RectTransform::Create("PhotoBorders", root, {0.5f, 0.55f}, {0, 0}, {860, 1240});
+    ui::RectTransform* borders = ui::RectTransform::Create("PhotoBorders", root, {0.5f, 0.57f}, {0, 0}, {860, 1240});
     ui::Image::AddSliced(borders->gameObject(), Color(1, 1, 1, 0.9f), false, ui::ShapeSprites::RoundedFrame());
     ui::RectTransform* hint = ui::RectTransform::Create("PhotoHint", borders->gameObject(), {0.5f, 1.0f}, {0, 60}, {860, 80});
     Caption(hint, "Take a photo of your tattoo!", 50);
     borders->gameObject()->SetActive(false);
 
-    ui::RectTransform* button = MakeButton("PhotoCreationButton", root, {0.5f, 0.1f}, {0, 0}, {240, 240}, kInk);
+    // The shutter and its caption stand above the ad banner's strip and below the viewfinder.
+    ui::RectTransform* button = MakeButton("PhotoCreationButton", root, {0.5f, 0.0f}, {0, 350}, {220, 220}, kInk);
     ui::RectTransform* lens = ui::RectTransform::Create("Lens", button->gameObject(), {0.5f, 0.5f}, {0, 0}, {120, 120});
     ui::Image::AddSliced(lens->gameObject(), Color(1, 1, 1, 0.95f), false, ui::ShapeSprites::RoundedFrame());
     ui::RectTransform* caption = ui::RectTransform::Create("Caption", button->gameObject(), {0.5f, 0.0f}, {0, -40}, {300, 60});

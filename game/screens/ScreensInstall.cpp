@@ -12,6 +12,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Application.h"
 #include "engine/core/Color.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Vector2.h"
@@ -235,6 +236,11 @@ std::shared_ptr<engine::Sprite> CurtainSprite() {
         }
     auto sprite = engine::Sprite::Create(tex, "Curtain");
     cached = sprite;
+    // Kept for the run: every level builds the curtain again.
+    struct Kept {
+        std::shared_ptr<engine::Sprite> sprite;
+    };
+    if (engine::EngineContext* context = engine::EngineContext::IfExists()) context->Get<Kept>().sprite = sprite;
     return sprite;
 }
 

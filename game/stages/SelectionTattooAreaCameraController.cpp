@@ -8,6 +8,7 @@
 #include "engine/routine/Wait.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
+#include "game/content/CameraAreaData.h"
 #include "game/core/EventBus.h"
 
 using engine::Ref;
@@ -54,7 +55,7 @@ SelectionTattooAreaCameraController::SelectionTattooAreaCameraController(const S
       _cameraMovementSpeed(o._cameraMovementSpeed) {}
 
 void SelectionTattooAreaCameraController::Awake() {
-    if (_virtualCamera) _cameraRecomposer = _virtualCamera->GetComponent<engine::CameraRecomposer>();
+    FindRecomposer();
     auto find = [](const Ref<engine::ui::RectTransform>& rect) -> engine::ui::Button* {
         return rect ? rect->gameObject()->GetComponent<engine::ui::Button>() : nullptr;
     };
@@ -65,6 +66,15 @@ void SelectionTattooAreaCameraController::Awake() {
     if (_previousAreaButton)
         _previousAreaButton->onClick.AddListener<&SelectionTattooAreaCameraController::PreviousArea>(this);
     if (_letsTattooButton) _letsTattooButton->onClick.AddListener<&SelectionTattooAreaCameraController::SelectArea>(this);
+}
+
+// The scene may hand the controller another virtual camera after it was created (the salon's area
+// camera): the recomposition driven is always the one of the camera in use.
+void SelectionTattooAreaCameraController::FindRecomposer() {
+    engine::VirtualCamera* camera = _virtualCamera.get();
+    if (!camera) return;
+    if (engine::CameraRecomposer* own = _cameraRecomposer.get(); own && own->gameObject() == camera->gameObject()) return;
+    _cameraRecomposer = camera->GetComponent<engine::CameraRecomposer>();
 }
 
 void SelectionTattooAreaCameraController::OnEnable() {
@@ -133,6 +143,7 @@ void SelectionTattooAreaCameraController::StartSelectingArea() {
         _currentTattooAreaNumber = 1;
         _isTattooAreaNumberConverted = false;
     }
+    FindRecomposer();
     MoveToPosition(0);
     if (_cameraRecomposer) _cameraRecomposer->SetEnabled(true);
     EventBus::OnCameraSetted.Raise(CameraSelectorType::Tattoo_Area_Selection);
@@ -160,6 +171,7 @@ void SelectionTattooAreaCameraController::MoveToPosition(int index) {
 // tilt has arrived. With `zeroPanKeeps`, an area whose pan is 0 keeps the pan it was reached with.
 void SelectionTattooAreaCameraController::FrameArea(size_t i, bool zeroPanKeeps,
                                                     void (*afterTilt)(SelectionTattooAreaCameraController&)) {
+    FindRecomposer();
     if (_virtualCamera) {
         Transform* camera = _virtualCamera->transform();
         Tweens::Kill(camera);
@@ -281,6 +293,7 @@ void SelectionTattooAreaCameraController::SelectArea() {
     // A second tap while the buttons shrink away must not start the level twice.
     if (m_areaSelected) return;
     m_areaSelected = true;
+    FindRecomposer();
     EventBus::OnSingleHapticCalled.Raise(HapticType::Selection);
     HideFrame();
     HideButtons();
@@ -298,7 +311,7 @@ void SelectionTattooAreaCameraController::SelectArea() {
             EventBus::OnStartLevelDataSended.Raise();
             EventBus::OnFirstStageStarted.Raise();
             // The final presentation's framing zooms in a little.
-            if (recomposer) recomposer->zoomScale = 0.85f;
+            if (recomposer) recomposer->zoomScale = CameraAreaData::kFinalZoomScale;
         });
 }
 
@@ -328,6 +341,7 @@ void SelectionTattooAreaCameraController::EnableCameraForFinalPresentation() {
             }
         });
     }
+    FindRecomposer();
     if (_cameraRecomposer) _cameraRecomposer->SetEnabled(true);
     EventBus::OnCameraSetted.Raise(CameraSelectorType::Tattoo_Area_Selection);
 }

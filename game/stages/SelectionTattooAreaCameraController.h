@@ -59,6 +59,7 @@ public:
 
 private:
     engine::Routine LoadCameraProperties(std::string browsingKey, std::string finalKey);
+    void FindRecomposer();
     void FrameArea(size_t i, bool zeroPanKeeps, void (*afterTilt)(SelectionTattooAreaCameraController&));
     void UpdateArrowButtons();
     void ShowButtons();

@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/content/CameraAreaData.h"
 #include "game/content/VisitorFigure.h"
 
 namespace {
@@ -75,7 +76,8 @@ TattooAreaSelectionObjects InstallTattooAreaSelectionStage(GameObject& stageObje
     auto* counterText = counter->gameObject()->AddComponent<ui::Text>();
     counterText->fontSize = 64;
     counterText->SetColor(engine::Color(1, 1, 1, 1));
-    ui::RectTransform* frame = HiddenWidget("AreaBorders", panel, {0.5f, 0.55f}, {0, 0}, {700, 700});
+    ui::RectTransform* frame = HiddenWidget("AreaBorders", panel, {0.5f, CameraAreaData::kFrameCentreY}, {0, 0},
+                                            {CameraAreaData::kFrameSide, CameraAreaData::kFrameSide});
     // The frame marks the browsed area: a rounded outline over the view.
     ui::Image::AddSliced(frame->gameObject(), engine::Color(1, 1, 1, 0.85f), false, ui::ShapeSprites::RoundedFrame());
 

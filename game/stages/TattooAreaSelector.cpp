@@ -5,11 +5,13 @@
 #include <string>
 
 #include "engine/assets/Assets.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/paint/PaintableTexture.h"
+#include "engine/scene3d/ScreenCapture.h"
 #include "engine/scene3d/Texture2D.h"
 #include "game/content/ContentTemplates.h"
 #include "game/visitor/VisitorSkinSelector.h"
@@ -120,6 +122,18 @@ void TattooAreaSelector::ChangeSkinState(SkinType skinType, bool active) {
     }
 }
 
+namespace {
+// The skin saved last, per engine run.
+struct SavedSkinState {
+    std::shared_ptr<const engine::Image> image;
+};
+}  // namespace
+
+std::shared_ptr<const engine::Image> TattooAreaSelector::SavedSkin() {
+    const SavedSkinState* s = engine::EngineContext::FindInCurrent<SavedSkinState>();
+    return s ? s->image : nullptr;
+}
+
 void TattooAreaSelector::SaveTattooSkinAreaTexture() {
     engine::PaintableTexture* paintable = _currentBodyForTattoo.get();
     if (!paintable) {
@@ -127,5 +141,16 @@ void TattooAreaSelector::SaveTattooSkinAreaTexture() {
                              BODY_PART_TEXTURE_NAME);
         return;
     }
-    paintable->Save(BODY_PART_TEXTURE_NAME);
+    const auto path = engine::PaintableTexture::PathFor(BODY_PART_TEXTURE_NAME);
+    if (!paintable->texture() || !path) {
+        paintable->Save(BODY_PART_TEXTURE_NAME);  // says why it cannot
+        return;
+    }
+    // Encoding the PNG is a frame's worth of work: it is written off the frame thread, and the
+    // copy in memory serves the visitor's body part at once.
+    auto image = std::make_shared<const engine::Image>(paintable->texture()->image());
+    engine::EngineContext::Current().Get<SavedSkinState>().image = image;
+    engine::ScreenCapture::WritePngAsync(std::move(image), *path, [file = *path](bool ok) {
+        if (!ok) engine::Log::Error("Cannot save painted texture '{}' to {}", BODY_PART_TEXTURE_NAME, file.string());
+    });
 }

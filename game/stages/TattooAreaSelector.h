@@ -33,6 +33,9 @@ public:
     static std::string BodyForTattooKey(bool isGirl, int area, int tattooSkinTypeNumber);
 
     engine::PaintableTexture* currentBodyForTattoo() const { return _currentBodyForTattoo.get(); }
+    // The skin saved last in this run, as it is being written under BODY_PART_TEXTURE_NAME: the
+    // visitor's body part takes it from here instead of reading the file back. Null before.
+    static std::shared_ptr<const engine::Image> SavedSkin();
 
     // Scene settings.
     engine::Ref<engine::GameObject> _visibleSkin, _skinForTattoo, _tattooAreaParent;

@@ -90,5 +90,7 @@ void VisitorBodyPartForTattooSelector::LoadBodyPartTexture() {
                              TattooAreaSelector::BODY_PART_TEXTURE_NAME);
         return;
     }
-    part->Load(TattooAreaSelector::BODY_PART_TEXTURE_NAME);
+    // The skin saved in this run is still in memory (its file may be being written).
+    if (auto saved = TattooAreaSelector::SavedSkin()) part->LoadImage(*saved);
+    else part->Load(TattooAreaSelector::BODY_PART_TEXTURE_NAME);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/assets/Assets.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/scene3d/AnimationClip.h"
@@ -70,25 +71,36 @@ void VisitorComponents::RegisterTemplates(std::function<void(GameObject&)> more)
 
 namespace {
 
-// A disc of `size` pixels with a darker rim, plus what `face` draws on it (x, y in -1..1).
+// A disc of `size` pixels with a darker rim, plus what `face` draws on it (x, y in -1..1). Each
+// pixel is sampled 4 x 4 times, so the rim and the features stay smooth when the disc is scaled up.
 template <class Face>
 std::shared_ptr<engine::Sprite> Disc(const std::string& name, int size, Color fill, Face face) {
     auto tex = engine::Texture2D::Create(size, size, Color(0, 0, 0, 0), name);
-    const Color rim(fill.r * 0.6f, fill.g * 0.6f, fill.b * 0.6f, 1);
+    const Color rim(fill.r * 0.6f, fill.g * 0.6f, fill.b * 0.6f, 1), ink(0.15f, 0.1f, 0.1f, 1);
+    constexpr int kSamples = 4;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            const float u = (x + 0.5f) / size * 2 - 1, v = 1 - (y + 0.5f) / size * 2;
-            const float r = std::sqrt(u * u + v * v);
-            if (r > 1) continue;
-            tex->SetPixel(x, y, face(u, v) ? Color(0.15f, 0.1f, 0.1f, 1) : r > 0.9f ? rim : fill);
+            float r = 0, g = 0, b = 0, a = 0;
+            for (int sy = 0; sy < kSamples; ++sy)
+                for (int sx = 0; sx < kSamples; ++sx) {
+                    const float u = (x + (sx + 0.5f) / kSamples) / size * 2 - 1;
+                    const float v = 1 - (y + (sy + 0.5f) / kSamples) / size * 2;
+                    const float d = std::sqrt(u * u + v * v);
+                    if (d > 0.98f) continue;
+                    const Color c = face(u, v) ? ink : d > 0.9f ? rim : fill;
+                    r += c.r, g += c.g, b += c.b, a += 1;
+                }
+            if (a == 0) continue;
+            // Colour kept unpremultiplied: the edge fades by its coverage only.
+            tex->SetPixel(x, y, Color(r / a, g / a, b / a, a / (kSamples * kSamples)));
         }
     return engine::Sprite::Create(tex, name);
 }
 
-bool Eyes(float u, float v) { return std::hypot(std::abs(u) - 0.35f, v - 0.3f) < 0.12f; }
+bool Eyes(float u, float v) { return std::hypot(std::abs(u) - 0.33f, (v - 0.25f) * 0.8f) < 0.13f; }
 bool Arc(float u, float v, float centreY, float radius) {
     const float d = std::hypot(u, v - centreY);
-    return std::abs(d - radius) < 0.06f && std::abs(u) < 0.5f;
+    return std::abs(d - radius) < 0.075f && std::abs(u) < 0.52f;
 }
 
 // A speech cloud: a rounded box in its own colour with the visitor's words in white (lines of
@@ -150,35 +162,25 @@ std::shared_ptr<engine::AnimatorController> EmojiController() {
     return shared;
 }
 
-}  // namespace
+// The bubble's pictures: its resting face, the two emojis and the nine speech clouds. They never
+// change, so a run draws them once and every level's bubble takes them.
+struct BubbleArt {
+    std::shared_ptr<engine::Sprite> face, good, bad;
+    std::vector<std::shared_ptr<engine::Sprite>> clouds;  // good 1-3, bad 1-3, yep, nope, uhhh
+};
 
-GameObject* VisitorComponents::InstallBubble(GameObject& canvas) {
-    // Upper right of the portrait screen, beside the seated visitor's head.
-    GameObject* bubble = UiChild("VisitorViewCircle", &canvas, {300, 520}, {260, 260});
-    bubble->transform()->SetLocalScale({0, 0, 0});
-    // At rest the bubble shows a calm face; the emojis pop up over it.
-    bubble->AddComponent<engine::ui::Image>()->sprite = Disc("Bubble", 128, Color(1, 0.9f, 0.72f, 1), [](float u, float v) {
-        return Eyes(u, v) || (std::abs(v + 0.38f) < 0.05f && std::abs(u) < 0.3f);
+BubbleArt DrawBubbleArt() {
+    BubbleArt art;
+    // At rest the bubble shows a calm face with a small smile; the emojis pop up over all of it.
+    art.face = Disc("Bubble", 256, Color(1, 0.9f, 0.72f, 1), [](float u, float v) {
+        return Eyes(u, v) || (v < -0.2f && Arc(u * 1.6f, v, 0.35f, 0.7f));
     });
-
-    auto* emoji = bubble->AddComponent<EmojiEmotions>();
-    auto emojiObject = [&](const std::string& name, std::shared_ptr<engine::Sprite> sprite) {
-        GameObject* g = UiChild(name, bubble, {0, 0}, {190, 190});
-        g->AddComponent<engine::ui::Image>()->sprite = std::move(sprite);
-        g->transform()->SetLocalScale({0, 0, 0});
-        return g->AddComponent<engine::Animator>(EmojiController());
-    };
-    emoji->_goodEmojiAnimator = emojiObject("GoodEmoji", Disc("Emoji_Good", 96, Color(1, 0.82f, 0.2f, 1), [](float u, float v) {
-                                                return Eyes(u, v) || (v < 0 && Arc(u, v, 0.1f, 0.5f));
-                                            }));
-    emoji->_badEmojiAnimator = emojiObject("BadEmoji", Disc("Emoji_Bad", 96, Color(0.95f, 0.35f, 0.3f, 1), [](float u, float v) {
-                                               return Eyes(u, v) || (v < -0.2f && Arc(u, v, -0.8f, 0.5f));
-                                           }));
-
-    auto* phrases = bubble->AddComponent<EmotionPhrases>();
-    GameObject* phrase = UiChild("Phrase", bubble, {0, 0}, {300, 150});
-    phrase->transform()->SetLocalScale({0, 0, 0});
-    phrases->_phrase = phrase->AddComponent<engine::ui::Image>();
+    art.good = Disc("Emoji_Good", 192, Color(1, 0.82f, 0.2f, 1), [](float u, float v) {
+        return Eyes(u, v) || (v < -0.05f && Arc(u, v, 0.05f, 0.52f));
+    });
+    art.bad = Disc("Emoji_Bad", 192, Color(0.95f, 0.35f, 0.3f, 1), [](float u, float v) {
+        return Eyes(u, v) || (v > -0.75f && v < -0.25f && Arc(u, v, -0.8f, 0.5f));
+    });
     // Each cloud: its name, its colour and the words on it, all written with one opening of the font.
     struct Cloud {
         std::string name;
@@ -196,10 +198,47 @@ GameObject* VisitorComponents::InstallBubble(GameObject& canvas) {
     std::vector<std::string> lines;
     for (const Cloud& c : clouds) lines.push_back(c.words);
     std::vector<engine::Image> written = engine::FontAtlas::RenderLines(lines, 38);
-    std::vector<std::shared_ptr<engine::Sprite>> sprites;
     for (size_t i = 0; i < clouds.size(); ++i)
-        sprites.push_back(Phrase(clouds[i].name, clouds[i].fill, std::move(written[i]),
-                                 1 + static_cast<int>(clouds[i].words.size() / 6)));
+        art.clouds.push_back(Phrase(clouds[i].name, clouds[i].fill, std::move(written[i]),
+                                    1 + static_cast<int>(clouds[i].words.size() / 6)));
+    return art;
+}
+
+BubbleArt TheBubbleArt() {
+    engine::EngineContext* context = engine::EngineContext::IfExists();
+    if (!context) return DrawBubbleArt();
+    BubbleArt& kept = context->Get<BubbleArt>();
+    if (!kept.face) kept = DrawBubbleArt();
+    return kept;
+}
+
+}  // namespace
+
+GameObject* VisitorComponents::InstallBubble(GameObject& canvas) {
+    const BubbleArt art = TheBubbleArt();
+    // Upper right of the portrait screen, under the stage bar and clear of the work area below.
+    GameObject* bubble = UiChild("VisitorViewCircle", &canvas, {300, 600}, {260, 260});
+    bubble->transform()->SetLocalScale({0, 0, 0});
+    bubble->AddComponent<engine::ui::Image>()->sprite = art.face;
+
+    auto* emoji = bubble->AddComponent<EmojiEmotions>();
+    auto emojiObject = [&](const std::string& name, std::shared_ptr<engine::Sprite> sprite) {
+        GameObject* g = UiChild(name, bubble, {0, 0}, {236, 236});
+        g->AddComponent<engine::ui::Image>()->sprite = std::move(sprite);
+        g->transform()->SetLocalScale({0, 0, 0});
+        return g->AddComponent<engine::Animator>(EmojiController());
+    };
+    emoji->_goodEmojiAnimator = emojiObject("GoodEmoji", art.good);
+    emoji->_badEmojiAnimator = emojiObject("BadEmoji", art.bad);
+
+    auto* phrases = bubble->AddComponent<EmotionPhrases>();
+    // The cloud hangs from the bubble's top edge and pops out to its lower left (its rise to -200
+    // ends beside the face, above the work area and under the stage bar).
+    GameObject* phrase = UiChild("Phrase", bubble, {-265, 0}, {300, 150});
+    if (auto* rt = phrase->GetComponent<engine::ui::RectTransform>()) rt->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+    phrase->transform()->SetLocalScale({0, 0, 0});
+    phrases->_phrase = phrase->AddComponent<engine::ui::Image>();
+    const auto& sprites = art.clouds;
     phrases->_goodPhrases = {sprites[0], sprites[1], sprites[2]};
     phrases->_badPhrases = {sprites[3], sprites[4], sprites[5]};
     phrases->_yepPhrase = sprites[6];

@@ -10,6 +10,7 @@
 
 #include "Canvas.h"
 #include "Vocabulary.h"
+#include "game/content/CameraAreaData.h"
 #include "game/content/FigureShape.h"
 
 namespace fs = std::filesystem;
@@ -35,9 +36,15 @@ struct Tile {
 };
 
 void Trace(Tile& t) {
+    // The figure is traced as it stands while browsed (in its idle pose), as the camera frames it.
+    auto Rest = [&t](figure::V3 p) { return CameraAreaData::BrowseUnpose(t.girl, p); };
     const int W = 135, H = 240;
     t.image = Rgba(W, H);
     const figure::AreaFrame fr = figure::FrameArea(t.girl, t.at);
+    const unsigned parts = figure::SkinPartsAt(t.girl, fr.centre, figure::kPatchPartReach);
+    // Skin that moved away with an arm in that pose is not the area's when it lay beside it at rest
+    // (a hand by the thigh), unless the area moves with the arm itself.
+    const bool areaOnArm = figure::Length(CameraAreaData::BrowsePose(t.girl, fr.centre) - fr.centre) > 1e-5f;
     const figure::V3 f = figure::ViewDirection(figure::BaseForward(t.cam), t.tilt, t.pan);
     const figure::V3 right = figure::Normalized(figure::Cross({0, 1, 0}, f)), up = figure::Cross(f, right);
     const float ht = std::tan(figure::kSelectionFieldOfView * 0.5f * 3.14159265f / 180.0f), wt = ht * figure::kScreenAspect;
@@ -51,7 +58,7 @@ void Trace(Tile& t) {
             float dist = 0;
             bool hit = false;
             for (int i = 0; i < 140 && dist < 3.5f; ++i) {
-                const float d = figure::SkinDistance(t.girl, t.cam + dir * dist);
+                const float d = figure::SkinDistance(t.girl, Rest(t.cam + dir * dist));
                 if (d < 0.0008f) {
                     hit = true;
                     break;
@@ -59,12 +66,15 @@ void Trace(Tile& t) {
                 dist += d;
             }
             if (hit) {
-                const figure::V3 q = t.cam + dir * dist;
+                const figure::V3 seen = t.cam + dir * dist, q = Rest(seen);
                 const figure::V3 n = figure::SkinNormal(t.girl, q);
                 const float k = 0.45f + 0.55f * std::max(0.0f, figure::Dot(n, light));
                 r = 0.93f * k, g = 0.74f * k, b = 0.6f * k;
                 const figure::V3 o = q - fr.centre;
-                if (std::abs(figure::Dot(o, fr.u)) < t.w * 0.5f && std::abs(figure::Dot(o, fr.v)) < t.h * 0.5f && std::abs(figure::Dot(o, fr.normal)) < 0.03f)
+                // Marked as the game lays the patch: on the skin of the body parts under the area's
+                // centre only, so a hand hanging beside the area stays unmarked.
+                if (std::abs(figure::Dot(o, fr.u)) < t.w * 0.5f && std::abs(figure::Dot(o, fr.v)) < t.h * 0.5f && std::abs(figure::Dot(o, fr.normal)) < 0.03f &&
+                    figure::SkinDistance(t.girl, q, parts) < 0.01f && (areaOnArm || figure::Length(q - seen) < 0.025f))
                     r = 0.95f * k + 0.05f, g = 0.25f * k, b = 0.3f * k;
             }
             p[0] = uint8_t(std::clamp(r, 0.0f, 1.0f) * 255), p[1] = uint8_t(std::clamp(g, 0.0f, 1.0f) * 255), p[2] = uint8_t(std::clamp(b, 0.0f, 1.0f) * 255);
@@ -129,10 +139,11 @@ void AreaSheet::Generate(const fs::path& contentDir, const fs::path& out) {
         cairo_set_source_surface(cr, s, x, y);
         cairo_paint(cr);
         cairo_surface_destroy(s);
-        // The area frame of the selection screen: the middle of the picture.
+        // The area frame of the selection screen, where the screen draws it.
         cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
         cairo_set_line_width(cr, 1.5);
-        cairo_rectangle(cr, x + tw * 0.18, y + th * 0.27, tw * 0.64, th * 0.36);
+        const double fw = CameraAreaData::kFrameWidthShare, fh = CameraAreaData::kFrameHeightShare;
+        cairo_rectangle(cr, x + tw * (1 - fw) / 2, y + th * (1 - CameraAreaData::kFrameCentreY - fh / 2), tw * fw, th * fh);
         cairo_stroke(cr);
         cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
         cairo_set_font_size(cr, 11);

@@ -2,7 +2,7 @@
 #include <filesystem>
 
 // A contact sheet of every body area's selection framing: each area seen through its generated
-// camera (the figure's skin, traced from its distance field), the area itself tinted, with its
+// camera (the figure's skin in its browsing pose, traced from its distance field), the area itself tinted, with its
 // number and name, for the boy and both girl skin types.
 class AreaSheet {
 public:

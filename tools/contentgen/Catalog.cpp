@@ -1,7 +1,9 @@
 #include "Catalog.h"
 
+#include "game/content/CameraAreaData.h"
 #include "game/content/FigureShape.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -90,6 +92,29 @@ void WriteBorder(const fs::path& file, double w, double h) {
     cairo_rectangle(cr, m + 8, m + 8, W - 2 * m - 16, H - 2 * m - 16);
     cairo_stroke(cr);
     PngWriter::Write(file, cv.Image());
+}
+
+// The area-selection camera's field of view: browsing sees through the plain lens, the final
+// presentation through its recomposition's zoom.
+float SelectionHalfTan(bool final) {
+    const float fov = figure::kSelectionFieldOfView * (final ? CameraAreaData::kFinalZoomScale : 1.0f);
+    return std::tan(fov * 0.5f * 3.14159265f / 180.0f);
+}
+
+// The distance at which an area of w x h takes this share of the frame drawn over it (so that its
+// curved skin still lies inside), and never under `atLeast`.
+float FrameDistance(float atLeast, float w, float h, bool final) {
+    constexpr float kShareOfFrame = 0.64f;
+    const float halfTan = SelectionHalfTan(final);
+    const float byWidth = (w * 0.5f) / (kShareOfFrame * CameraAreaData::kFrameWidthShare * halfTan * figure::kScreenAspect);
+    const float byHeight = (h * 0.5f) / (kShareOfFrame * CameraAreaData::kFrameHeightShare * halfTan);
+    return std::max({atLeast, byWidth, byHeight});
+}
+
+// The extra downward tilt (degrees) that moves a point on the optical axis up onto the frame's centre.
+double FrameAimTilt(bool final) {
+    const double ndc = 2.0 * CameraAreaData::kFrameCentreY - 1.0;
+    return std::atan(ndc * SelectionHalfTan(final)) * 180.0 / 3.14159265358979;
 }
 
 }  // namespace
@@ -325,7 +350,8 @@ void Catalog::Generate(const fs::path& sourceDir, const fs::path& contentDir) {
                 const bool final = std::string(phase) == "final";
                 const float turn = final ? figure::FinalPoseTurn(girl, a.number) : 0.0f;
                 const figure::AreaFrame fr = figure::FrameArea(girl, {float(a.x), float(a.y), float(a.z)});
-                const figure::V3 centre = figure::Turn(fr.centre, turn);
+                // While browsing the visitor stands in its idle pose: the camera aims where the area is then.
+                const figure::V3 centre = final ? figure::Turn(fr.centre, turn) : CameraAreaData::BrowsePose(girl, fr.centre);
                 // The side the skin there faces decides where the camera stands (the declared side
                 // breaks a tie), so an area is seen face on rather than edge on.
                 const figure::V3 declared = figure::SideVector(a.side);
@@ -338,8 +364,9 @@ void Catalog::Generate(const fs::path& sourceDir, const fs::path& contentDir) {
                 // from higher up looking down; the first the skin does not hide is kept.
                 std::vector<std::pair<figure::V3, float>> tries;
                 const figure::V3 declaredTurned = figure::Turn(declared, turn);
-                // In the photo, skin that faces up (the top of a shoulder) is seen from above first.
-                const bool facesUp = final && facing.y > 0.5f;
+                // Skin that faces up (the top of a shoulder) is seen from above first, so that it shows
+                // face on inside the frame rather than edge on along the body's outline.
+                const bool facesUp = facing.y > 0.5f;
                 for (float up : facesUp ? std::vector<float>{40.0f, 22.0f, 0.0f} : std::vector<float>{0.0f, 22.0f})
                     for (figure::V3 sv : {side, declaredTurned, figure::V3{0, 0, 1}}) tries.push_back({sv, up});
                 figure::V3 cam{};
@@ -350,7 +377,7 @@ void Catalog::Generate(const fs::path& sourceDir, const fs::path& contentDir) {
                     const bool sideways = std::abs(sv.x) > 0.5f;
                     // Side areas are looked at slightly from the front; front and back ones straight on.
                     areaPan = sideways ? (sv.x > 0 ? pan : -pan) : 0.0;
-                    const float d = figure::FramingDistance(float(dist), float(a.w), float(a.h)) * (final ? 1.15f : 1.0f);
+                    const float d = FrameDistance(float(dist), float(a.w), float(a.h), final) * (final ? 1.15f : 1.0f);
                     const figure::V3 f = figure::ViewDirection(sv * -1.0f, float(tilt) + tries[t].second, float(areaPan));
                     cam = centre - f * d + figure::V3{0, float(lift) * 0.2f, 0};
                     const figure::V3 from = figure::Turn(cam, -turn);
@@ -367,15 +394,22 @@ void Catalog::Generate(const fs::path& sourceDir, const fs::path& contentDir) {
                         for (float dv : {-0.5f, 0.5f})
                             hiddenCorners += !seen(figure::FrameArea(girl, fr.centre + fr.u * (du * float(a.w)) + fr.v * (dv * float(a.h))).centre);
                     const bool clear = figure::SkinDistance(girl, from) > 0 && seen(fr.centre) && hiddenCorners <= 2;
+                    // The camera stands on the line through the centre; it then looks down a little more so
+                    // that the centre shows on the frame's centre, above the middle of the screen.
+                    const double aimed = tilt + tries[t].second + FrameAimTilt(final);
                     if (clear) {
-                        tilts.push_back(tilt + tries[t].second);
+                        tilts.push_back(aimed);
                         break;
                     }
-                    if (t + 1 == tries.size()) tilts.push_back(tilt + tries[t].second);
+                    if (t + 1 == tries.size()) tilts.push_back(aimed);
                 }
                 auto r3 = [](double v) { return std::round(v * 1000.0) / 1000.0; };
                 pos.push_back({r3(cam.x), r3(cam.y), r3(cam.z)});
-                pans.push_back(areaPan);
+                // While browsing, a pan of exactly 0 is not applied: the camera keeps the pan of the
+                // area shown before. An area seen straight on gets a pan too small to see instead, so
+                // the camera does turn back to it.
+                const bool browse = std::string(phase) == "browse";
+                pans.push_back(browse && areaPan == 0.0 ? double(CameraAreaData::kStraightPan) : areaPan);
                 nums.push_back(a.number);
             }
             Json asset{{"_cameraPositions", pos}, {"_tiltValues", tilts}, {"_panValues", pans}, {"areas", nums}};

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <string>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/paint/ChangeCounter.h"
@@ -65,8 +68,15 @@ std::shared_ptr<engine::Texture2D> RoundTexture(int size, bool ring, const char*
     return tex;
 }
 
+// The round pictures drawn in this run, by name: every level builds the colour step again.
+struct RoundTextures {
+    std::map<std::string, std::shared_ptr<engine::Texture2D>, std::less<>> byName;
+};
+
 std::shared_ptr<engine::Sprite> RoundSprite(int size, bool ring, float worldWidth, const char* name) {
-    auto tex = RoundTexture(size, ring, name);
+    auto& kept = engine::EngineContext::Current().Get<RoundTextures>().byName[name];
+    if (!kept || kept->width() != size) kept = RoundTexture(size, ring, name);
+    const auto& tex = kept;
     return std::make_shared<engine::Sprite>(tex, engine::Rect(0, 0, float(size), float(size)), engine::Vector2(0.5f, 0.5f),
                                             size / worldWidth, name);
 }

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "engine/core/EngineContext.h"
 #include "engine/scene3d/Sprite.h"
 #include "engine/scene3d/Texture2D.h"
 
@@ -50,11 +52,17 @@ private:
     std::string _name;
 };
 
+// The pictures drawn in this run, kept for the run: every level builds its ink bar again.
+struct KeptArt {
+    std::vector<std::shared_ptr<engine::Sprite>> sprites;
+};
+
 template <class Make>
 std::shared_ptr<engine::Sprite> Cached(std::weak_ptr<engine::Sprite>& cache, Make make) {
     if (auto s = cache.lock()) return s;
     auto s = make();
     cache = s;
+    if (engine::EngineContext* context = engine::EngineContext::IfExists()) context->Get<KeptArt>().sprites.push_back(s);
     return s;
 }
 

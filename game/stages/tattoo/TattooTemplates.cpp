@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Application.h"
@@ -33,11 +35,15 @@ std::shared_ptr<engine::Texture2D> UnionOfLayers(GameObject& root) {
         const engine::Texture2D& t = *m->texture();
         if (!out) out = engine::Texture2D::Create(t.width(), t.height(), engine::Color(0, 0, 0, 0), root.name() + "_Layers");
         if (t.width() != out->width() || t.height() != out->height()) continue;
-        for (int y = 0; y < t.height(); ++y)
-            for (int x = 0; x < t.width(); ++x) {
-                const float a = t.GetPixel(x, y).a;
-                if (a > out->GetPixel(x, y).a) out->SetPixel(x, y, engine::Color(1, 1, 1, a));
+        // Byte by byte: white where the layer's alpha beats what the union holds so far.
+        const std::vector<uint8_t>& in = t.image().pixels;
+        std::vector<uint8_t>& px = out->mutableImage().pixels;
+        for (size_t i = 0; i + 3 < in.size() && i + 3 < px.size(); i += 4)
+            if (in[i + 3] > px[i + 3]) {
+                px[i] = px[i + 1] = px[i + 2] = 255;
+                px[i + 3] = in[i + 3];
             }
+        out->MarkAllDirty();
     }
     return out;
 }

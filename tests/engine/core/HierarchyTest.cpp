@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/testing/Harness.h"
@@ -109,6 +112,41 @@ TEST(Hierarchy, GetComponentsHonourActivityUnlessAskedForInactive) {
     EXPECT_NE(child->GetComponentInParent<Transform>(true), nullptr);
 }
 
+namespace {
+struct Base : Component {};
+struct Derived : Base {};
+struct Face {
+    virtual ~Face() = default;
+};
+struct WithFace : Component, Face {};
+}  // namespace
+
+TEST(Hierarchy, GetComponentFindsDerivedClassesAndInterfacesEveryTime) {
+    engine::testing::Harness h;
+    GameObject* mixed = GameObject::Create("Mixed");
+    mixed->AddComponent<Holder>();
+    auto* derived = mixed->AddComponent<Derived>();
+    auto* faced = mixed->AddComponent<WithFace>();
+    GameObject* plain = GameObject::Create("Plain");
+    auto* base = plain->AddComponent<Base>();
+    // Asked twice: the second answer comes from what the first one learnt about each class.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(mixed->GetComponent<Base>(), derived);
+        EXPECT_EQ(mixed->GetComponent<Derived>(), derived);
+        EXPECT_EQ(mixed->GetComponent<Face>(), static_cast<Face*>(faced));
+        EXPECT_EQ(mixed->GetComponent<Counter>(), nullptr);
+        EXPECT_EQ(mixed->GetComponents<Component>().size(), 4u) << "the transform and three more";
+        EXPECT_EQ(plain->GetComponent<Base>(), base);
+        EXPECT_EQ(plain->GetComponent<Derived>(), nullptr) << "a base is not one of its derived classes";
+        EXPECT_EQ(plain->GetComponent<Face>(), nullptr);
+    }
+    Object::Destroy(derived);
+    h.Step();
+    EXPECT_EQ(mixed->GetComponent<Base>(), nullptr) << "a destroyed component is not found";
+    EXPECT_EQ(mixed->GetComponent<Face>(), static_cast<Face*>(faced));
+}
+
 TEST(Hierarchy, InstantiateCopiesDeeplyAndRemapsInternalHandles) {
     engine::testing::Harness h;
     GameObject* tmpl = GameObject::Create("Visitor");
@@ -151,4 +189,56 @@ TEST(Hierarchy, SiblingOrderCanBeChanged) {
     c->SetSiblingIndex(0);
     EXPECT_EQ(p->child(0), c);
     EXPECT_EQ(a->GetSiblingIndex(), 2);
+}
+
+// Everything a binding found by walking names depends on moves the hierarchy version; moving an
+// object does not (animated bones move every frame and keep their bindings).
+TEST(Hierarchy, TheVersionChangesWithEveryChangeOfNamesAndStructure) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject* root, GameObject* a, GameObject* b)> change;
+        bool changes;
+    };
+    const std::vector<Case> cases = {
+        {"re-parent", [](GameObject*, GameObject* a, GameObject* b) { b->SetParent(a); }, true},
+        {"re-parent to the scene root", [](GameObject*, GameObject*, GameObject* b) { b->SetParent(nullptr); }, true},
+        {"rename", [](GameObject*, GameObject* a, GameObject*) { a->SetName("A2"); }, true},
+        {"add a child", [](GameObject*, GameObject* a, GameObject*) { GameObject::Create("c", a); }, true},
+        {"add a root", [](GameObject*, GameObject*, GameObject*) { GameObject::Create("other"); }, true},
+        {"destroy at once", [](GameObject*, GameObject* a, GameObject*) { Object::DestroyImmediate(a); }, true},
+        {"sibling order", [](GameObject*, GameObject*, GameObject* b) { b->SetAsFirstSibling(); }, true},
+        {"root order", [](GameObject* root, GameObject*, GameObject*) {
+             GameObject::Create("other");
+             root->SetAsLastSibling();
+         }, true},
+        {"instantiate", [](GameObject* root, GameObject* a, GameObject*) { GameObject::Instantiate(a, root->transform()); }, true},
+        {"replace the transform", [](GameObject*, GameObject* a, GameObject*) { a->ReplaceTransform<Transform>(); }, true},
+        {"move, turn and scale", [](GameObject*, GameObject* a, GameObject*) {
+             a->transform()->SetLocalPosition({1, 2, 3});
+             a->transform()->SetLocalEulerAngles({0, 40, 0});
+             a->transform()->SetLocalScale({2, 2, 2});
+         }, false},
+        {"deactivate", [](GameObject*, GameObject* a, GameObject*) { a->SetActive(false); }, false},
+        {"add a component", [](GameObject*, GameObject* a, GameObject*) { a->AddComponent<Holder>(); }, false},
+        {"same parent again", [](GameObject* root, GameObject* a, GameObject*) { a->SetParent(root); }, false},
+    };
+    for (const auto& c : cases) {
+        engine::testing::Harness h;
+        GameObject* root = GameObject::Create("Root");
+        GameObject* a = GameObject::Create("A", root);
+        GameObject* b = GameObject::Create("B", root);
+        const uint64_t before = GameObject::hierarchyVersion();
+        c.change(root, a, b);
+        EXPECT_EQ(GameObject::hierarchyVersion() != before, c.changes) << c.what;
+    }
+    // A destroy at the end of the frame counts when the object leaves.
+    engine::testing::Harness h;
+    GameObject* a = GameObject::Create("A", GameObject::Create("Root"));
+    h.Step();
+    const uint64_t before = GameObject::hierarchyVersion();
+    h.Step();
+    EXPECT_EQ(GameObject::hierarchyVersion(), before) << "a frame with no change";
+    Object::Destroy(a);
+    h.Step();
+    EXPECT_NE(GameObject::hierarchyVersion(), before) << "deferred destroy";
 }

@@ -58,6 +58,48 @@ TEST(Lifecycle, HooksRunInTheDocumentedOrderAcrossFrames) {
                                              "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
 }
 
+namespace {
+std::vector<std::string>* g_hooks = nullptr;
+struct OnlyUpdate : Component {
+    void Update() override { g_hooks->push_back(gameObject()->name() + ".Update"); }
+};
+struct OnlyLate : Component {
+    void LateUpdate() override { g_hooks->push_back(gameObject()->name() + ".LateUpdate"); }
+};
+struct InheritsUpdate : OnlyUpdate {};
+struct Neither : Component {
+    void Start() override { g_hooks->push_back(gameObject()->name() + ".Start"); }
+};
+}  // namespace
+
+TEST(Lifecycle, UpdateAndLateUpdateReachEveryClassWithThemInOrder) {
+    std::vector<std::string> log;
+    g_hooks = &log;
+    {
+        engine::testing::Harness h;
+        GameObject* a = GameObject::Create("a");
+        a->AddComponent<OnlyUpdate>();
+        a->AddComponent<OnlyLate>();
+        GameObject::Create("b")->AddComponent<Neither>();
+        GameObject::Create("c")->AddComponent<InheritsUpdate>();
+        GameObject* copy = GameObject::Instantiate(a);
+        h.Step();
+        EXPECT_EQ(log, (std::vector<std::string>{"b.Start", "a.Update", "c.Update", "a(Clone).Update", "a.LateUpdate",
+                                                 "a(Clone).LateUpdate"}));
+        log.clear();
+        a->GetComponent<OnlyUpdate>()->SetEnabled(false);
+        h.Step();
+        EXPECT_EQ(log, (std::vector<std::string>{"c.Update", "a(Clone).Update", "a.LateUpdate", "a(Clone).LateUpdate"}));
+        Object::Destroy(copy);
+        h.Step();
+        log.clear();
+        a->GetComponent<OnlyUpdate>()->SetEnabled(true);
+        h.Step();
+        EXPECT_EQ(log, (std::vector<std::string>{"c.Update", "a.Update", "a.LateUpdate"})) << "enabled again: last in line";
+    }
+    g_hooks = nullptr;
+}
+
 TEST(Lifecycle, SceneObjectsWakeOnlyAfterTheWholeSceneIsBuilt) {
     std::vector<std::string> log;  // outlives the harness, whose shutdown still records
     engine::testing::Harness h;

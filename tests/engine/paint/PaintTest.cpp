@@ -202,6 +202,23 @@ TEST_F(PaintFixture, ABrushSeesMasksAndPaintablesChangeBetweenStrokes) {
     }
 }
 
+// A brush keeps the gates it listed for a paintable; a paintable made after that one was destroyed
+// (the allocator tends to hand it the same memory) must be gated afresh.
+TEST_F(PaintFixture, APaintableMadeInPlaceOfADestroyedOneIsGatedAfresh) {
+    brush->radius = 5;  // covers the whole plane
+    PaintMask* mask = LeftHalfMask(64);
+    mask->target = paintable;
+    brush->Paint();
+    EXPECT_EQ(PaintedCount(), 32 * 64);
+    Object::DestroyImmediate(model);
+    model = GameObject::Create("Arm");
+    model->AddComponent<PaintSurface>()->SetPlane({1, 1});
+    paintable = model->AddComponent<PaintableTexture>();
+    paintable->CreateTexture(64, 64, kSkin);
+    brush->Paint();
+    EXPECT_EQ(PaintedCount(), 64 * 64) << "the mask's target is gone: it gates nothing";
+}
+
 TEST_F(PaintFixture, AProjectedMaskSitsWhereItsObjectIs) {
     auto* splat = GameObject::Create("Splat")->AddComponent<PaintMask>();
     splat->SetTexture(Texture2D::Create(4, 4, Color::white()));
@@ -281,12 +298,23 @@ TEST_F(PaintFixture, AMaskAtRestGatesAsAMovingOneDoes) {
                  m->transform()->SetPosition({-0.05f, 0, 0.04f});
              }
          }},
+        {"masks moved, nothing else", [&] {
+             for (PaintMask* m : {mask, twin}) m->transform()->SetPosition({0.02f, 0, 0.05f});
+         }},
         {"masks resized", [&] { mask->worldSize = twin->worldSize = {0.3f, 0.45f}; }},
+        {"masks made taller only", [&] { mask->worldSize = twin->worldSize = {0.3f, 0.6f}; }},
+        {"masks made wider only", [&] { mask->worldSize = twin->worldSize = {0.42f, 0.6f}; }},
         {"skins moved", [&] {
              for (PaintableTexture* p : {resting, reference}) p->transform()->SetPosition({0.06f, 0, 0.01f});
          }},
         {"skins' planes resized", [&] {
              for (PaintableTexture* p : {resting, reference}) p->surface()->SetPlane({1.2f, 0.9f});
+         }},
+        {"skins' planes made deeper only", [&] {
+             for (PaintableTexture* p : {resting, reference}) p->surface()->size.y = 1.1f;
+         }},
+        {"skins' planes made wider only", [&] {
+             for (PaintableTexture* p : {resting, reference}) p->surface()->size.x = 1.3f;
          }},
         {"another picture", [&] {
              auto swapped = Texture2D::Create(20, 28, Color::clear());
@@ -447,6 +475,8 @@ TEST_F(PaintFixture, EveryStampPathLandsTheBlendRule) {
         int masks;  // full-size masks gating the stamps
         bool counted;
         float minRadius, maxRadius;
+        int patches = 0;      // then smaller pictures, each laid over a part of the paintable
+        bool wander = false;  // the last patch covers another part at every stamp
     };
     const Case cases[] = {
         {"plain", 64, 40, 0, false, 0.5f, 12},
@@ -456,6 +486,9 @@ TEST_F(PaintFixture, EveryStampPathLandsTheBlendRule) {
         {"short last run, one mask, not counted", 37, 23, 1, false, 0.5f, 9},
         {"two masks, counted", 50, 30, 2, true, 1, 10},
         {"beyond the falloff table", 70, 23, 1, true, 257, 280},
+        {"a patch under broad dabs, counted", 60, 44, 0, true, 4, 30, 1},
+        {"a full-size mask and a patch", 60, 44, 1, true, 4, 30, 1},
+        {"a patch at rest and one on the move", 60, 44, 0, true, 4, 30, 2, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -474,6 +507,29 @@ TEST_F(PaintFixture, EveryStampPathLandsTheBlendRule) {
             gates.push_back(mask);
             planes.push_back(tex->image());
         }
+        std::vector<Rect> patchRects;
+        std::vector<Image> patchPictures;
+        for (int m = 0; m < c.patches; ++m) {
+            auto tex = Texture2D::Create(9 + 4 * m, 7 + 3 * m, Color::clear());
+            for (int y = 0; y < tex->height(); ++y)
+                for (int x = 0; x < tex->width(); ++x)
+                    tex->SetPixel(x, y, Color(1, 1, 1, static_cast<float>((x * 3 + y * (2 + m)) % 11) / 10.0f));
+            auto* mask = GameObject::Create("Patch", go)->AddComponent<PaintMask>();
+            mask->SetTexture(tex);
+            mask->uvRect = {0.2f + 0.3f * m, 0.25f, 0.35f, 0.4f};
+            gates.push_back(mask);
+            patchRects.push_back(mask->uvRect);
+            patchPictures.push_back(tex->image());
+        }
+        // Coverage of a patch at a paintable pixel: nearest from its picture, none outside it.
+        auto patchCover = [&](size_t m, int x, int y) -> unsigned {
+            const Rect& r = patchRects[m];
+            const Image& pic = patchPictures[m];
+            const float mu = ((x + 0.5f) / c.width - r.x) / r.width * pic.width;
+            const float mv = (1.0f - ((1.0f - (y + 0.5f) / c.height) - r.y) / r.height) * pic.height;
+            if (!(mu >= 0 && mu < pic.width && mv >= 0 && mv < pic.height)) return 0;
+            return pic.at(static_cast<int>(mu), static_cast<int>(mv))[3];
+        };
         ChangeCounter* counter = nullptr;
         if (c.counted) {
             counter = GameObject::Create("Counter", go)->AddComponent<ChangeCounter>();
@@ -494,6 +550,10 @@ TEST_F(PaintFixture, EveryStampPathLandsTheBlendRule) {
             const uint8_t ink[4] = {static_cast<uint8_t>(Random::Range(0.0f, 100.0f)), static_cast<uint8_t>(Random::Range(0.0f, 100.0f)),
                                     static_cast<uint8_t>(Random::Range(0.0f, 100.0f)), 255};
             dab.color = Color(ink[0] / 255.0f, ink[1] / 255.0f, ink[2] / 255.0f, 1);
+            if (c.wander) {
+                patchRects.back().x = Random::Range(-0.1f, 0.7f);
+                static_cast<PaintMask*>(gates.back())->uvRect = patchRects.back();
+            }
             p->Stamp(dab, gates);
             // The rule: strength s from the falloff, times each mask's coverage m as (s m + 255) / 256,
             // then each channel (c (256 - a) + ink a) / 256 with a = s + s / 128.
@@ -505,6 +565,7 @@ TEST_F(PaintFixture, EveryStampPathLandsTheBlendRule) {
                 for (int x = x0; x < x1; ++x) {
                     unsigned s = f.tabled() ? f.row(y - cy)[x - (cx - f.halfWidth())] : computed[static_cast<size_t>(x - x0)];
                     for (const Image& plane : planes) s = (s * plane.at(x, y)[3] + 255u) >> 8;
+                    for (size_t m = 0; m < patchRects.size(); ++m) s = (s * patchCover(m, x, y) + 255u) >> 8;
                     const unsigned a = s + (s >> 7);
                     uint8_t* px = expected.at(x, y);
                     for (int k = 0; k < 4; ++k) px[k] = static_cast<uint8_t>((px[k] * (256u - a) + ink[k] * a) >> 8);
@@ -557,6 +618,123 @@ TEST_F(PaintFixture, ACounterOfAProjectedMaskMeasuresWhereTheMaskLies) {
     EXPECT_EQ(counter->regionCount(), 16 * 16);
     EXPECT_GT(counter->changedCount(), 0);
     EXPECT_EQ(h.LogCount("no paintable texture"), 0u);
+}
+
+// The only counter of a paintable goes off and on again (a step ends, the next begins); what
+// happened in between must show in its count, whatever the paintable kept meanwhile.
+TEST_F(PaintFixture, ACounterBackOnCountsWhatHappenedWhileItWasOff) {
+    struct Case {
+        const char* what;
+        std::function<void(PaintableTexture&)> meanwhile;
+    };
+    PaintDab big;
+    big.x = 20;
+    big.y = 30;
+    big.radiusX = big.radiusY = 9;
+    const std::vector<Case> cases = {
+        {"nothing", [](PaintableTexture&) {}},
+        {"a stamp", [&](PaintableTexture& p) { p.Stamp(big); }},
+        {"a clear", [](PaintableTexture& p) { p.Clear(); }},
+        {"the painted content kept as the initial one", [](PaintableTexture& p) { p.KeepCurrentAsInitial(); }},
+        {"a higher threshold", [](PaintableTexture& p) { p.SetChangeThreshold(200); }},
+        {"the content replaced",
+         [](PaintableTexture& p) {
+             Image picture = p.initialImage();
+             for (int y = 0; y < 8; ++y)
+                 for (int x = 0; x < 8; ++x) picture.at(x, 50 + y)[1] = 0;
+             p.LoadImage(picture);
+         }},
+        {"the pixels edited by hand",
+         [](PaintableTexture& p) {
+             p.texture()->SetPixel(60, 60, Color::black());
+             p.texture()->MarkDirty({60, 60, 1, 1});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        paintable->SetChangeThreshold(24);
+        paintable->Clear();
+        auto* counter = GameObject::Create("Layer")->AddComponent<ChangeCounter>();
+        counter->SetPaintable(paintable);
+        PaintDab dab;
+        dab.x = dab.y = 40;
+        dab.radiusX = dab.radiusY = 6;
+        paintable->Stamp(dab);
+        const int before = counter->changedCount();
+        EXPECT_GT(before, 0);
+        counter->SetEnabled(false);
+        EXPECT_FALSE(counter->measuring());
+        c.meanwhile(*paintable);
+        counter->SetEnabled(true);
+        ASSERT_TRUE(counter->measuring());
+        int expected = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const uint8_t* a = paintable->texture()->image().at(x, y);
+                const uint8_t* b = paintable->initialImage().at(x, y);
+                bool moved = false;
+                for (int k = 0; k < 4; ++k) moved |= std::abs(a[k] - b[k]) > paintable->changeThreshold();
+                expected += moved;
+            }
+        EXPECT_EQ(counter->changedCount(), expected);
+        if (std::string(c.what) == "nothing") {
+            EXPECT_EQ(expected, before);
+        }
+        // It goes on counting stamps from there.
+        dab.x = dab.y = 10;
+        paintable->Stamp(dab);
+        EXPECT_GT(counter->changedCount(), expected);
+        Object::DestroyImmediate(counter->gameObject());
+    }
+}
+
+// A counter builds its region once for the same settings; each change of a setting it is built
+// from shows in the region.
+TEST_F(PaintFixture, ACounterRegionFollowsEveryChangeOfItsSettings) {
+    auto band = [](int from, int to) {  // columns from..to-1 of a 16 x 16 picture, x4 on the skin
+        auto t = Texture2D::Create(16, 16, Color::clear());
+        for (int y = 0; y < 16; ++y)
+            for (int x = from; x < to; ++x) t->SetPixel(x, y, Color(1, 0, 0, 1));
+        return t;
+    };
+    auto* counter = GameObject::Create("Layer")->AddComponent<ChangeCounter>();
+    counter->SetPaintable(paintable);
+    auto picture = band(0, 4);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        int region;
+    };
+    const std::vector<Case> cases = {
+        {"a picture", [&] { counter->SetRegionTexture(picture); }, 16 * 64},
+        {"the same picture again", [&] { counter->SetRegionTexture(picture); }, 16 * 64},
+        {"switched off and on", [&] { counter->SetEnabled(false); counter->SetEnabled(true); }, 16 * 64},
+        {"the picture edited",
+         [&] {
+             for (int y = 0; y < 16; ++y) picture->SetPixel(4, y, Color(1, 0, 0, 1));
+             picture->MarkAllDirty();
+             counter->SetEnabled(false);
+             counter->SetEnabled(true);
+         },
+         20 * 64},
+        {"another picture", [&] { counter->SetRegionTexture(band(0, 8)); }, 32 * 64},
+        {"half of the skin", [&] { counter->SetRegionTexture(band(0, 8), {0, 0, 0.5f, 1}); }, 16 * 64},
+        {"the red channel", [&] { counter->SetRegionTexture(band(0, 8), {0, 0, 1, 1}, PaintMask::Channel::Red); }, 32 * 64},
+        {"a rectangle of the same place", [&] { counter->SetRegionRect({0, 0, 1, 1}); }, 64 * 64},
+        {"a smaller rectangle", [&] { counter->SetRegionRect({0, 0, 0.25f, 1}); }, 16 * 64},
+        {"the whole skin", [&] { counter->SetRegionWhole(); }, 64 * 64},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_EQ(counter->regionCount(), c.region);
+    }
+    // A region picture whose red channel is off everywhere it is opaque.
+    auto blue = Texture2D::Create(16, 16, Color(0, 0, 1, 1));
+    counter->SetRegionTexture(blue, {0, 0, 1, 1}, PaintMask::Channel::Red);
+    EXPECT_EQ(counter->regionCount(), 0);
+    counter->SetRegionTexture(blue, {0, 0, 1, 1}, PaintMask::Channel::Alpha);
+    EXPECT_EQ(counter->regionCount(), 64 * 64);
 }
 
 TEST_F(PaintFixture, CountersWithoutARegionOrAPaintableAreHandled) {

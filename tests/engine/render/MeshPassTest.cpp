@@ -13,6 +13,7 @@
 #include "engine/scene3d/Mesh.h"
 #include "engine/scene3d/MeshFilter.h"
 #include "engine/scene3d/MeshRenderer.h"
+#include "engine/scene3d/ScreenCapture.h"
 #include "engine/scene3d/SkinnedMeshRenderer.h"
 #include "engine/scene3d/Texture2D.h"
 #include "engine/testing/Harness.h"
@@ -391,4 +392,69 @@ TEST(MeshCopies, AnEqualMeshTakesOverADeadOnesBuffersAndADifferentOneIsSentAgain
     moving.reset();
     for (int i = 0; i <= GpuMeshes::kKeepCollections + 1; ++i) copies.Collect();
     EXPECT_EQ(copies.kept(), 0u);
+}
+
+// The pose a skinned mesh is baked in changes its vertices every frame; its surface check is read
+// from the rest mesh it is baked from, once, however many poses and renderers follow.
+TEST(MeshCopies, PosesOfASkinnedMeshShareTheRestMeshsSurfaceCheck) {
+    engine::testing::Harness h;
+    Offscreen gl;
+    if (!gl.device) GTEST_SKIP() << "no GL surface on this machine";
+    GpuMeshes copies;
+    auto rest = Mesh::Sphere(0.5f, 16, 12);
+    for (int pose = 0; pose < 3; ++pose) {
+        Mesh baked = *rest;  // a new baked copy, as a new renderer makes
+        for (auto& v : baked.vertices) v = v + Vector3(0, v.y * 0.1f * static_cast<float>(pose), 0);
+        const GpuMeshes::Buffers* b = copies.Get(baked, nullptr, rest.get());
+        ASSERT_NE(b, nullptr);
+        EXPECT_TRUE(b->closed) << "pose " << pose;
+        copies.Collect();
+    }
+    EXPECT_EQ(copies.surfaceChecks(), 1u);
+    // A stand-in that is not the same mesh (other triangles) is not trusted: the mesh is checked itself.
+    auto open = Without(Mesh::Sphere(0.5f, 16, 12), [](Vector3 c) { return c.y > 0.2f; });
+    const GpuMeshes::Buffers* b = copies.Get(*open, open, rest.get());
+    ASSERT_NE(b, nullptr);
+    EXPECT_FALSE(b->closed) << "a bowl shows its inside";
+    EXPECT_EQ(copies.surfaceChecks(), 2u);
+}
+
+// A mesh with coarser triangles draws them in live frames where they stray from its full surface
+// by under kMaxCoarseStrayPixels on screen, and all of its triangles close up, scaled up and in a
+// photo; coarse triangles that do not fit the mesh are never drawn.
+TEST(MeshPass, CoarseTrianglesAreDrawnOnlyWhereTheyCannotBeSeen) {
+    auto sphere = [](float error, bool broken) {
+        auto m = Mesh::Sphere(0.5f, 24, 16);
+        m->coarseTriangles.assign(m->triangles.begin(), m->triangles.begin() + 60);  // 20 triangles
+        if (broken) m->coarseTriangles[4] = static_cast<uint32_t>(m->vertices.size());
+        m->coarseError = error;
+        return m;
+    };
+    const size_t full = Mesh::Sphere(0.5f, 24, 16)->triangleCount();
+    struct Case {
+        const char* name;
+        float distance, scale, error;
+        bool photo, broken;
+        size_t drawn;
+    } cases[] = {
+        {"far", 10, 1, 0.05f, false, false, 20},
+        {"near", 1.5f, 1, 0.05f, false, false, full},
+        {"far, scaled up", 10, 8, 0.05f, false, false, full},
+        {"far, in a photo", 10, 1, 0.05f, true, false, full},
+        {"far, coarse triangles out of range", 10, 1, 0.05f, false, true, full},
+        {"near, a tiny error", 1.5f, 1, 1e-4f, false, false, 20},
+    };
+    for (const Case& c : cases) {
+        engine::testing::Harness h;
+        Offscreen gl;
+        if (!gl.device) GTEST_SKIP() << "no GL surface on this machine";
+        gl.renderer->Attach(false);
+        LookAtOrigin({0, 0, -c.distance});
+        Solid("Ball", sphere(c.error, c.broken), Color(1, 0, 0, 1), {}, Vector3::one() * c.scale);
+        h.Step();
+        if (c.photo) ASSERT_NE(ScreenCapture::CaptureScreenshotAsTexture(), nullptr) << c.name;
+        else gl.renderer->RenderFrame();
+        EXPECT_EQ(gl.renderer->trianglesLastFrame(), c.drawn) << c.name;
+        gl.renderer->Detach();
+    }
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/scene3d/Animator.h"
 #include "engine/testing/Harness.h"
@@ -150,6 +153,88 @@ TEST(AnimationClipBones, PathsInARowFindWhatTransformFindFinds) {
     AnimationClip::BoneFinder bones(*root->transform());
     for (const auto& path : paths) EXPECT_EQ(bones.Find(path), root->transform()->Find(path)) << path;
     EXPECT_EQ(bones.Find(""), root->transform()) << "an empty path is the animated object";
+}
+
+// The animator keeps the bones it found between frames; every change of the hierarchy below it
+// sends the pose to the bone a fresh look-up finds, and no longer to one that left the path.
+TEST(AnimationClipBones, ThePoseFollowsTheBoneAfterTheHierarchyChanges) {
+    struct Bones {
+        GameObject* driven;  // where the pose goes now (null: nowhere)
+        GameObject* left;    // a former bone that still exists and is no longer driven
+    };
+    struct Case {
+        const char* what;
+        std::function<Bones(GameObject* figure, GameObject* hips, AnimationClip& clip)> change;
+    };
+    const std::vector<Case> cases = {
+        {"renamed away", [](GameObject*, GameObject* hips, AnimationClip&) {
+             hips->SetName("Pelvis");
+             return Bones{nullptr, hips};
+         }},
+        {"another renamed to it", [](GameObject* figure, GameObject* hips, AnimationClip&) {
+             hips->SetName("Pelvis");
+             GameObject* other = GameObject::Create("Other", figure);
+             other->SetName("Hips");
+             return Bones{other, hips};
+         }},
+        {"destroyed and made again", [](GameObject* figure, GameObject* hips, AnimationClip&) {
+             Object::DestroyImmediate(hips);
+             return Bones{GameObject::Create("Hips", figure), nullptr};
+         }},
+        {"re-parented away", [](GameObject*, GameObject* hips, AnimationClip&) {
+             hips->SetParent(GameObject::Create("Elsewhere"));
+             return Bones{nullptr, hips};
+         }},
+        {"a same-named sibling moved first", [](GameObject* figure, GameObject* hips, AnimationClip&) {
+             GameObject* second = GameObject::Create("Hips", figure);
+             second->SetAsFirstSibling();
+             return Bones{second, hips};
+         }},
+        {"a track added for a bone already there", [](GameObject*, GameObject* hips, AnimationClip& clip) {
+             clip.AddPositionKey("Hips/Spine", 0, {0, 5, 0});
+             return Bones{hips->child(0), nullptr};
+         }},
+    };
+    for (const auto& c : cases) {
+        engine::testing::Harness h;
+        auto clip = std::make_shared<AnimationClip>("Pose", 1.0f, true);
+        clip->AddPositionKey("Hips", 0, {0, 5, 0});
+        auto controller = std::make_shared<AnimatorController>("Still");
+        controller->AddState("Pose", clip);
+        GameObject* figure = GameObject::Create("Figure");
+        GameObject* hips = GameObject::Create("Hips", figure);
+        GameObject::Create("Spine", hips);
+        figure->AddComponent<Animator>(controller);
+        h.Step(2);
+        ASSERT_EQ(hips->transform()->localPosition().y, 5.0f) << c.what;
+        const Bones bones = c.change(figure, hips, *clip);
+        if (bones.left) bones.left->transform()->SetLocalPosition({0, -1, 0});
+        h.Step(2);
+        if (bones.driven) {
+            EXPECT_EQ(bones.driven->transform()->localPosition().y, 5.0f) << c.what;
+        }
+        if (bones.left) {
+            EXPECT_EQ(bones.left->transform()->localPosition().y, -1.0f) << c.what << ": no longer driven";
+        }
+    }
+}
+
+// A track with one key holds its pose; given a second key later, it moves between them.
+TEST(AnimationClipBones, ATrackGivenMoreKeysStartsToMove) {
+    engine::testing::Harness h;
+    auto clip = std::make_shared<AnimationClip>("Sway", 1.0f, true);
+    clip->AddPositionKey("Hips", 0, {0, 1, 0}).AddRotationKey("Hips", 0, Vector3{0, 10, 0});
+    auto c = std::make_shared<AnimatorController>("Sway");
+    c->AddState("Sway", clip);
+    GameObject* figure = GameObject::Create("Figure");
+    GameObject* hips = GameObject::Create("Hips", figure);
+    auto* anim = figure->AddComponent<Animator>(c);
+    h.Step(20);
+    EXPECT_EQ(hips->transform()->localPosition().y, 1.0f);
+    clip->AddPositionKey("Hips", 1, {0, 3, 0}).AddRotationKey("Hips", 1, Vector3{0, 50, 0});
+    anim->Play("Sway", 0.5f);
+    EXPECT_NEAR(hips->transform()->localPosition().y, 2.0f, 1e-5f);
+    EXPECT_NEAR(hips->transform()->localEulerAngles().y, 30.0f, 1e-3f);
 }
 
 // A pose held still leaves its bones alone (what hangs below them is not marked as moved every

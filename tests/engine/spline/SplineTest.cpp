@@ -217,3 +217,43 @@ TEST_F(PathFixture, ALapNoticeThatRemovesThePathEndsTheStep) {
     follower->Move(1.0f);  // with no path the follower stays put
     EXPECT_EQ(ends, 1);
 }
+
+// A lookup starts from where the last one landed; wherever that was, it finds what a path asked
+// for the first time finds.
+TEST(SplineLookup, PositionsDoNotDependOnTheOrderOfLookups) {
+    engine::testing::Harness h;
+    const std::vector<Vector3> points = {{0, 0, 0}, {2, 0, 1}, {3, 0, 4}, {1, 0, 6}, {-2, 0, 5}, {-3, 0, 2}};
+    auto make = [&] {
+        auto* p = GameObject::Create("Path")->AddComponent<SplinePath>();
+        p->SetPoints(points);
+        return p;
+    };
+    SplinePath* walked = make();
+    const float sample = 1.0f / (5 * 32);  // about one table sample
+    struct Pattern {
+        const char* what;
+        float start, step;
+        int count;
+    };
+    const Pattern patterns[] = {
+        {"small steps forward", 0.1f, 0.3f * sample, 40},
+        {"steps of a few samples forward", 0.2f, 2.7f * sample, 30},
+        {"steps just beyond the nearby walk", 0.1f, 9.5f * sample, 20},
+        {"small steps backward", 0.9f, -0.4f * sample, 40},
+        {"steps of a few samples backward", 0.8f, -3.3f * sample, 30},
+        {"long jumps back and forth", 0.05f, 0.37f, 12},
+        {"onto both ends and beyond", -0.2f, 0.35f, 5},
+    };
+    for (const auto& pattern : patterns) {
+        SCOPED_TRACE(pattern.what);
+        for (int i = 0; i < pattern.count; ++i) {
+            float percent = pattern.start + pattern.step * i;
+            if (pattern.step > 0.3f) percent = i % 2 ? 1 - percent : percent;  // alternate ends
+            SplinePath* fresh = make();
+            const Vector3 a = walked->EvaluatePosition(percent), b = fresh->EvaluatePosition(percent);
+            EXPECT_EQ(a.x, b.x) << percent;
+            EXPECT_EQ(a.z, b.z) << percent;
+            Object::DestroyImmediate(fresh->gameObject());
+        }
+    }
+}

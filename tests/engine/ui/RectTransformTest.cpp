@@ -99,10 +99,16 @@ TEST(RectTransform, ReplacesThePlainTransformAndSurvivesCloning) {
     EXPECT_EQ(go->transform(), rt);
     EXPECT_EQ(rt->localScale(), Vector3(2, 2, 2));
     rt->SetSizeDelta({30, 40});
+    RectTransform::CreateStretched("fill", go);
     GameObject* copy = GameObject::Instantiate(go, s.canvasObject->transform());
     auto* crt = dynamic_cast<RectTransform*>(copy->transform());
     ASSERT_NE(crt, nullptr);
     EXPECT_EQ(crt->sizeDelta(), Vector2(30, 40));
+    // The copy is still a rect to its children: the copied filler spans it.
+    auto* fill = dynamic_cast<RectTransform*>(copy->child(0)->transform());
+    ASSERT_NE(fill, nullptr);
+    EXPECT_NEAR(fill->screenRect().width, 60, 1e-3f);
+    EXPECT_NEAR(fill->screenRect().height, 80, 1e-3f);
 }
 
 TEST(RectTransform, AWidgetOnAPlainObjectBringsItsRectangle) {

@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/paint/PaintSurface.h"
+#include "engine/paint/PaintableTexture.h"
 #include "engine/scene3d/Camera.h"
 #include "engine/scene3d/CameraRecomposer.h"
 #include "engine/testing/Harness.h"
@@ -99,6 +101,53 @@ TEST_F(InstalledSalon, TheWorkCamerasLookAtTheWorkPlaceAndTheContourOnesAlsoAtRe
     EventBus::OnCameraSetted.Raise(Type::Dynamic_Tattoo_Contour);
     EventBus::OnCameraShaked.Raise();
     EXPECT_TRUE(feedback->_isShaking);
+}
+
+// The work cameras move in or out to the size of the work model laid on the table: a small area
+// fills about as much of the screen as a large one, all of it in view, centred, its top clear of
+// the stage bar and the bubble.
+TEST_F(InstalledSalon, TheWorkCamerasFrameTheWorkModelBySize) {
+    const engine::Vector3 work = salon.workPlace->transform()->position();
+    const auto* remote = salon.virtualCameras[static_cast<size_t>(Type::Remote_Work_Area)].get();
+    const float installed = (remote->transform()->position() - work).magnitude();
+    EventBus::OnCameraSetted.Raise(Type::Remote_Work_Area);
+    h.Step(120);
+    EXPECT_NEAR((remote->transform()->position() - work).magnitude(), installed, 1e-3f) << "no model: the installed place";
+    const struct {
+        engine::Vector2 size;
+        Type camera;
+    } cases[] = {
+        {{0.05f, 0.05f}, Type::Remote_Work_Area}, {{0.10f, 0.10f}, Type::Remote_Work_Area},
+        {{0.08f, 0.16f}, Type::Remote_Work_Area}, {{0.36f, 0.24f}, Type::Remote_Work_Area},
+        {{0.05f, 0.05f}, Type::Static_Tattoo_Contour}, {{0.24f, 0.16f}, Type::Dynamic_Tattoo_Contour},
+        {{0.11f, 0.16f}, Type::Work_Tattoo_Area},
+    };
+    engine::GameObject* model = nullptr;
+    for (const auto& c : cases) {
+        const std::string which = std::to_string(c.size.x) + " x " + std::to_string(c.size.y) + " through " +
+                                  std::string(EnumNames<CameraSelectorType>::names[static_cast<size_t>(c.camera)]);
+        // A confirmation replaces the model of the one before.
+        if (model) engine::Object::Destroy(model);
+        model = engine::GameObject::Create("WorkModel", salon.workPlace.get());
+        model->AddComponent<engine::PaintSurface>()->SetPlane(c.size);
+        model->AddComponent<engine::PaintableTexture>()->CreateTexture(8, 8, engine::Color(1, 1, 1, 1));
+        EventBus::OnCameraSetted.Raise(c.camera);
+        h.Step(150);
+        const engine::Camera* cam = salon.mainCamera.get();
+        float left = 1, right = 0, bottom = 1, top = 0;
+        for (float u : {-0.5f, 0.5f})
+            for (float v : {-0.5f, 0.5f}) {
+                const engine::Vector3 p = cam->WorldToViewportPoint(work + engine::Vector3{u * c.size.x, 0, v * c.size.y});
+                left = std::min(left, p.x), right = std::max(right, p.x), bottom = std::min(bottom, p.y), top = std::max(top, p.y);
+            }
+        EXPECT_GT(left, 0.05f) << which;
+        EXPECT_LT(right, 0.95f) << which;
+        EXPECT_GT(bottom, 0.1f) << which;
+        EXPECT_LT(top, 0.72f) << which;
+        EXPECT_NEAR((left + right) * 0.5f, 0.5f, 0.05f) << which;
+        // Large and clear: at least 40% of the width, or 35% of the height for a long patch.
+        EXPECT_TRUE(right - left > 0.4f || top - bottom > 0.35f) << which << ": " << right - left << " x " << top - bottom;
+    }
 }
 
 TEST_F(InstalledSalon, TheCelebrationEffectsPlayOnRequest) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/assets/Assets.h"
 #include "engine/assets/Image.h"
 #include "engine/core/GameObject.h"
@@ -7,11 +9,14 @@
 #include "engine/paint/PaintableTexture.h"
 #include "engine/scene3d/Animator.h"
 #include "engine/scene3d/Material.h"
+#include "engine/scene3d/Mesh.h"
+#include "engine/scene3d/MeshFilter.h"
 #include "engine/scene3d/MeshRenderer.h"
 #include "engine/scene3d/SkinnedMeshRenderer.h"
 #include "engine/scene3d/SpriteRenderer.h"
 #include "engine/spline/SplinePath.h"
 #include "engine/testing/Harness.h"
+#include "game/content/AreaCatalogData.h"
 #include "game/content/ContentKeys.h"
 #include "game/content/ContentLoaders.h"
 #include "game/content/ContentTemplates.h"
@@ -109,6 +114,54 @@ TEST_F(ContentTemplatesTest, WorkModelsPaintTheirOwnTexture) {
     auto* r = a->GetComponentInChildren<engine::MeshRenderer>();
     ASSERT_TRUE(r && r->material());
     EXPECT_EQ(r->material()->mainTexture(), pa->texture());
+}
+
+// The distance from p to the segment a-b.
+float ToSegment(figure::V3 p, figure::V3 a, figure::V3 b) {
+    const figure::V3 ab = b - a;
+    const float t = std::clamp(figure::Dot(p - a, ab) / std::max(1e-9f, figure::Dot(ab, ab)), 0.0f, 1.0f);
+    return figure::Length(p - (a + ab * t));
+}
+
+TEST_F(ContentTemplatesTest, VisitorBodyPartsStayOnTheirAreaAndOffTheHandsBesideIt) {
+    auto areas = AreaCatalogData::LoadFile(std::filesystem::path(TS_CONTENT_DIR) / ContentKeys::AreaCatalog());
+    ASSERT_TRUE(areas);
+    for (bool girl : {false, true}) {
+        const auto& bones = figure::Skeleton(girl);
+        // The forearms and the hanging hands, as segments in the figure's rest space.
+        std::vector<std::pair<figure::V3, figure::V3>> limbs;
+        for (auto [fore, hand] : {std::pair{figure::Forearm_L, figure::Hand_L}, std::pair{figure::Forearm_R, figure::Hand_R}}) {
+            const figure::V3 wrist = bones[hand].position;
+            limbs.push_back({bones[fore].position, wrist});
+            limbs.push_back({wrist, wrist + figure::V3{0, -0.17f, 0}});
+        }
+        for (const auto& area : girl ? areas->girl : areas->boy) {
+            const std::string which = std::string(girl ? "girl" : "boy") + " area " + std::to_string(area.area) + " (" + area.name + ")";
+            const figure::AreaFrame f = figure::FrameArea(girl, {area.at.x, area.at.y, area.at.z});
+            float centreToLimb = 1e9f;
+            for (auto [a, b] : limbs) centreToLimb = std::min(centreToLimb, ToSegment(f.centre, a, b));
+            GameObject* root = GameObject::Create("BodyPart_" + std::to_string(area.area));
+            ContentTemplates::BuildBodyPart(*root, girl, area, false, true);
+            auto* filter = root->GetComponentInChildren<engine::MeshFilter>(true);
+            ASSERT_TRUE(filter && filter->sharedMesh) << which;
+            const engine::Vector3 attach = VisitorFigure::AttachmentRest(girl, area.attach);
+            float nearestLimb = 1e9f, mostTurned = 1;
+            for (size_t i = 0; i < filter->sharedMesh->vertices.size(); ++i) {
+                const engine::Vector3 v = filter->sharedMesh->vertices[i] + attach;
+                const engine::Vector3 n = filter->sharedMesh->normals[i];
+                for (auto [a, b] : limbs) nearestLimb = std::min(nearestLimb, ToSegment({v.x, v.y, v.z}, a, b));
+                mostTurned = std::min(mostTurned, figure::Dot({n.x, n.y, n.z}, f.normal));
+            }
+            // Skin facing away from the area is another body part the patch has wrapped onto.
+            EXPECT_GT(mostTurned, -0.2f) << which;
+            // An area away from the arms keeps every point of its patch off the forearm and hand
+            // (a limb is at most about 4 cm thick about its axis).
+            if (centreToLimb > 0.08f) {
+                EXPECT_GT(nearestLimb, 0.045f) << which;
+            }
+            engine::Object::DestroyImmediate(root);
+        }
+    }
 }
 
 TEST_F(ContentTemplatesTest, TattooAndOutlineTemplatesFollowTheirDesign) {

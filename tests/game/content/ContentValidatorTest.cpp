@@ -8,6 +8,8 @@
 #include <random>
 #include <sstream>
 
+#include "game/content/AreaCatalogData.h"
+#include "game/content/CameraAreaData.h"
 #include "game/content/ContentKeys.h"
 #include "game/content/ContentValidator.h"
 
@@ -59,6 +61,39 @@ TEST(ContentValidator, AMissingContentFolderIsOneViolation) {
     EXPECT_NE(v[0].what.find("does not exist"), std::string::npos);
 }
 
+// The frame the area-selection screen draws is smaller than the screen and sits above its middle:
+// a camera that shows the area filling the screen's middle half, or lower than the frame, misframes it.
+TEST(ContentValidator, AnAreaOutsideTheDrawnFrameIsNamedForBrowsingAndThePhoto) {
+    auto areas = AreaCatalogData::LoadFile(fs::path(TS_CONTENT_DIR) / ContentKeys::AreaCatalog());
+    ASSERT_TRUE(areas);
+    struct Case {
+        const char* what;
+        bool finalPresentation;
+        float towardsArea;  // the camera's share of its distance kept
+        float tiltChange;   // degrees (negative looks up: the area drops on the screen)
+    };
+    const Case cases[] = {{"browsing, seen from close", false, 0.6f, 0},
+                          {"browsing, aimed above the area", false, 1, -6},
+                          {"photo, seen from close", true, 0.6f, 0},
+                          {"photo, aimed above the area", true, 1, -6}};
+    for (const Case& c : cases) {
+        const std::string key = ContentKeys::CameraAsset(false, 0, c.finalPresentation);
+        auto asset = CameraAreaData::LoadFile(fs::path(TS_CONTENT_DIR) / key);
+        ASSERT_TRUE(asset) << key;
+        EXPECT_TRUE(ContentValidator::CheckFraming(*areas, *asset, false, c.finalPresentation, key).empty()) << c.what;
+        // The boy's right thigh (area 16), the tallest area.
+        const size_t i = 15;
+        ASSERT_EQ(asset->areas.at(i), 16);
+        CameraAreaData bad = *asset;
+        const engine::Vector3 at = areas->Find(false, 16)->at;
+        bad._cameraPositions[i] = at + (bad._cameraPositions[i] - at) * c.towardsArea;
+        bad._tiltValues[i] += c.tiltChange;
+        const auto v = ContentValidator::CheckFraming(*areas, bad, false, c.finalPresentation, key);
+        ASSERT_EQ(v.size(), 1u) << c.what << "\n" << Describe(v);
+        EXPECT_NE(v[0].what.find("area 16 (Right thigh) is not inside the frame"), std::string::npos) << c.what << ": " << v[0].what;
+    }
+}
+
 // Each case breaks one rule in a copy of the generated content and names the violation expected.
 class BrokenContent : public ::testing::Test {
 protected:
@@ -106,6 +141,14 @@ TEST_F(BrokenContent, EachBrokenRuleIsReported) {
              WriteJson(f, j);
          },
          ContentKeys::CameraAsset(true, 2, true), "describes 12 areas"},
+        {"a browsing pan of 0",
+         [&] {
+             auto f = At(ContentKeys::CameraAsset(true, 2, false));
+             auto j = ReadJson(f);
+             j["_panValues"][7] = 0;
+             WriteJson(f, j);
+         },
+         ContentKeys::CameraAsset(true, 2, false), "entry 7 has a pan of 0"},
         {"transition on the last path",
          [&] {
              auto f = At(designs + "heart/design.json");

@@ -186,6 +186,64 @@ TEST(FigureMeshFileTest, DamagedFilesAreRefusedWithTheReason) {
     fs::remove_all(dir);
 }
 
+// A mesh's coarser level travels after its triangles; a file without one reads as before, and a
+// damaged level refuses the file like any other damage.
+TEST(FigureMeshFileTest, TheCoarserLevelIsReadBackAndADamagedOneRefused) {
+    const fs::path dir = fs::temp_directory_path() / "figure_mesh_coarse_test";
+    fs::create_directories(dir);
+    figure::MeshData m;
+    m.positions = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
+    m.normals = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1};
+    m.uvs = {0, 0, 1, 0, 1, 1, 0, 1};
+    m.indices = {0, 1, 2, 0, 2, 3};
+    m.coarseIndices = {0, 1, 2};
+    m.coarseError = 0.004f;
+    ASSERT_TRUE(figure::WriteMeshFile(dir / "coarse.mesh", m));
+    auto back = figure::ReadMeshFile(dir / "coarse.mesh");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->indices, m.indices);
+    EXPECT_EQ(back->coarseIndices, m.coarseIndices);
+    EXPECT_FLOAT_EQ(back->coarseError, 0.004f);
+
+    std::ifstream in(dir / "coarse.mesh", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const size_t section = bytes.size() - 3 * 4 - 4 - 4 - 8;  // magic, count, error, three indices
+    ASSERT_EQ(bytes.substr(section, 8), "COARSE01");
+    auto with = [&](size_t at, std::string part) { return bytes.substr(0, at) + part + bytes.substr(at + part.size()); };
+    auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+    auto f32 = [](float v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+    struct Case {
+        const char* name;
+        std::string content;
+        const char* reason;  // empty: read, without a coarser level
+    } cases[] = {
+        {"no coarser level", bytes.substr(0, section), ""},
+        {"unknown data after the triangles", with(section, "SOMETHIN"), "unknown data"},
+        {"a few stray bytes", bytes.substr(0, section + 3), "cut short"},
+        {"coarse indices cut short", bytes.substr(0, bytes.size() - 2), "cut short"},
+        {"more coarse indices than full ones", with(section + 8, u32(9)), "impossible counts"},
+        {"a count not of triangles", with(section + 8, u32(2)), "impossible counts"},
+        {"an error that is not a number", with(section + 12, f32(NAN)), "impossible counts"},
+        {"a negative error", with(section + 12, f32(-1)), "impossible counts"},
+        {"a coarse index out of range", with(bytes.size() - 4, u32(4)), "out of range"},
+    };
+    for (const auto& c : cases) {
+        const fs::path f = dir / "case.mesh";
+        std::ofstream(f, std::ios::binary | std::ios::trunc) << c.content;
+        std::string why;
+        auto read = figure::ReadMeshFile(f, &why);
+        if (!*c.reason) {
+            ASSERT_TRUE(read) << c.name << ": " << why;
+            EXPECT_TRUE(read->coarseIndices.empty()) << c.name;
+            EXPECT_EQ(read->indices, m.indices) << c.name;
+            continue;
+        }
+        EXPECT_FALSE(read) << c.name;
+        EXPECT_NE(why.find(c.reason), std::string::npos) << c.name << ": " << why;
+    }
+    fs::remove_all(dir);
+}
+
 // A content folder without the figure's meshes: one log line per missing part, and the visitor
 // is still built (as a stand-in) with its variants in place.
 TEST(FigureStandInTest, MissingMeshesAreLoggedAndTheStandInIsBuilt) {

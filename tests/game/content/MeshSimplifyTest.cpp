@@ -171,6 +171,44 @@ TEST(MeshSimplifyTest, TheGeneratedFigureMeshesLieOnTheirSurfaces) {
     }
 }
 
+// The coarser level of each large part keeps the full mesh's vertices, leaves out most of its
+// triangles, opens no hole the full mesh does not have, and its recorded error bounds how far its
+// surface strays from the part's field.
+TEST(MeshSimplifyTest, TheCoarserLevelsAreFewerTrianglesOverTheSameClosedSurface) {
+    for (bool girl : {false, true}) {
+        const auto& skeleton = figure::Skeleton(girl);
+        for (const auto& part : figure::Parts(girl)) {
+            if (part.coarseTolerance <= 0) continue;
+            const std::string name = (girl ? "girl " : "boy ") + part.name;
+            auto mesh = figure::ReadMeshFile(fs::path(TS_CONTENT_DIR) / ContentKeys::FigureMesh(girl, part.name));
+            ASSERT_TRUE(mesh) << name;
+            ASSERT_FALSE(mesh->coarseIndices.empty()) << name;
+            EXPECT_LT(mesh->coarseIndices.size() * 4, mesh->indices.size() * 3) << name;
+            for (uint32_t i : mesh->coarseIndices) ASSERT_LT(i, mesh->vertexCount()) << name;
+            // A closed full mesh has a closed coarser level.
+            auto openEdges = [](const std::vector<uint32_t>& idx) {
+                size_t open = 0;
+                for (const auto& [edge, uses] : EdgeUse(idx)) open += uses != 2;
+                return open;
+            };
+            if (openEdges(mesh->indices) == 0) {
+                EXPECT_EQ(openEdges(mesh->coarseIndices), 0u) << name;
+            }
+            const V3 origin = part.bone >= 0 ? skeleton[part.bone].position : V3{};
+            auto at = [&](uint32_t v) {
+                return origin + V3{mesh->positions[3 * v], mesh->positions[3 * v + 1], mesh->positions[3 * v + 2]};
+            };
+            float worst = 0;
+            for (size_t t = 0; t + 2 < mesh->coarseIndices.size(); t += 3) {
+                const V3 c = (at(mesh->coarseIndices[t]) + at(mesh->coarseIndices[t + 1]) + at(mesh->coarseIndices[t + 2])) * (1.0f / 3);
+                worst = std::max(worst, std::abs(part.sdf(c)));
+            }
+            EXPECT_LE(worst, mesh->coarseError * 1.001f) << name;
+            EXPECT_LT(mesh->coarseError, 0.01f) << name << ": a level that strays a centimetre is never drawn";
+        }
+    }
+}
+
 // Turning the head moves the head's skin about its joint the way a turn of the model does, and
 // leaves the rest of the body where it is.
 TEST(PosedSkinTest, TheTurnedHeadCarriesItsSkinAboutTheJoint) {

@@ -4,10 +4,12 @@
 #include <string>
 
 #include "engine/assets/Assets.h"
+#include "engine/assets/PngCodec.h"
 #include "engine/core/ForcedDraws.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/core/GameObject.h"
 #include "engine/paint/PaintableTexture.h"
+#include "engine/scene3d/ScreenCapture.h"
 #include "engine/testing/Harness.h"
 #include "game/content/ContentKeys.h"
 #include "game/content/VisitorFigure.h"
@@ -243,7 +245,11 @@ TEST_F(BodyPartTest, ThePaintedSkinTravelsFromTheWorkModelToTheVisitorAndBack) {
     EventBus::OnBodyPartForTattooTextureSaved.Raise();
     EventBus::OnVisitorBodyPartForTattooTextureLoaded.Raise();
     EventBus::OnSkinStateChanged.Raise(TattooAreaSelectorSkinType::Body, false);
-    EXPECT_TRUE(std::filesystem::exists(*engine::PaintableTexture::PathFor("body_part_for_tattoo")));
+    // The file is written off the frame thread; once there it holds the painted skin.
+    engine::ScreenCapture::WaitForWrites();
+    auto saved = engine::PngCodec::ReadFile(*engine::PaintableTexture::PathFor("body_part_for_tattoo"));
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->pixels, painted.pixels);
     EXPECT_TRUE(part->gameObject()->activeSelf());
     EXPECT_FALSE(work->gameObject()->activeSelf());
     EXPECT_EQ(part->texture()->image().width, painted.width);

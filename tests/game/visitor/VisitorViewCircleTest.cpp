@@ -154,6 +154,24 @@ TEST_F(BubbleFixture, ThePhraseRisesHoldsShrinksAndComesBack) {
     EXPECT_NEAR(rt->anchoredPosition().y, 0, 1);
 }
 
+// Where the cloud pops out to: on the screen, off the bubble's face (its eyes and mouth) and above
+// the middle of the screen, where the work lies (framed at most 45% of the height about the middle).
+TEST_F(BubbleFixture, ThePoppedCloudStaysOnScreenOffTheFaceAndAboveTheWork) {
+    EventBus::OnVisitorBubbleActivityChanged.Raise(true);
+    h.RunSeconds(1);
+    const engine::Rect bubble = circle->gameObject()->GetComponent<engine::ui::RectTransform>()->screenRect();
+    EventBus::OnVisitorBubbleEmotionCalled.Raise(Emotion::Uhhh);
+    h.RunSeconds(0.25);  // at the top of its rise, at its largest
+    const engine::Rect cloud = phraseRect()->screenRect();
+    EXPECT_GE(cloud.xMin(), 0);
+    EXPECT_LE(cloud.xMax(), 1080);
+    EXPECT_LE(cloud.yMax(), 1920);
+    const float face = bubble.width * 0.3f;
+    const engine::Rect faceRect{bubble.x + bubble.width * 0.5f - face, bubble.y + bubble.height * 0.5f - face, 2 * face, 2 * face};
+    EXPECT_FALSE(cloud.Overlaps(faceRect)) << "cloud " << cloud.x << "," << cloud.y << " " << cloud.width << "x" << cloud.height;
+    EXPECT_GT(cloud.yMin(), 1920 * (0.5f + 0.45f / 2));
+}
+
 TEST_F(BubbleFixture, HidingTheBubbleLeavesThePhraseRunningUntilTheNextPhraseStopsIt) {
     EventBus::OnVisitorBubbleEmotionCalled.Raise(Emotion::Nope);
     auto* rt = phraseRect();
