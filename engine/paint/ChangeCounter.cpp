@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -137,18 +138,11 @@ void ChangeCounter::BuildRegion(const PaintableTexture& p) {
     _regionDirty = false;
     // Asked again on every enable and setting: the same region (same rectangle, picture, channel
     // and size) is not built twice.
-    const bool same = _built && _builtForW == W && _builtForH == H && _builtForVersion == maskVersion &&
-                      _builtKind == _kind && _builtUV == uv && _builtMask == _maskTexture &&
-                      (_kind != RegionKind::Mask || _builtChannel == _channel);
-    if (same) return;
+    RegionKey key{W, H, maskVersion, _kind, uv, _maskTexture,
+                  _kind == RegionKind::Mask ? _channel : PaintMask::Channel::Alpha};
+    if (_built && key == _builtFor) return;
     _built = true;
-    _builtForW = W;
-    _builtForH = H;
-    _builtForVersion = maskVersion;
-    _builtKind = _kind;
-    _builtUV = uv;
-    _builtMask = _maskTexture;
-    _builtChannel = _channel;
+    _builtFor = std::move(key);
     // Pixel bounds of the rectangle (rows from the top).
     int x0 = std::clamp(static_cast<int>(std::floor(uv.xMin() * W)), 0, W);
     int x1 = std::clamp(static_cast<int>(std::ceil(uv.xMax() * W)), 0, W);
@@ -206,8 +200,8 @@ void ChangeCounter::Recount() {
     PaintableTexture* p = _measured.get();
     if (!p || !p->texture()) return;
     const Texture2D& tex = *p->texture();
-    if (_regionDirty || tex.width() != _builtForW || tex.height() != _builtForH ||
-        (_maskTexture && _maskTexture->version() != _builtForVersion))
+    if (_regionDirty || tex.width() != _builtFor.width || tex.height() != _builtFor.height ||
+        (_maskTexture && _maskTexture->version() != _builtFor.maskVersion))
         BuildRegion(*p);
     _count = 0;
     if (p->tracking()) {

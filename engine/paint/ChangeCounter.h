@@ -91,14 +91,18 @@ private:
     bool _warnedEmpty = false;
     bool _warnedUnbound = false;
     int _unboundFrames = 0;
-    // What the region was last built from.
-    uint64_t _builtForVersion = 0;
-    int _builtForW = 0, _builtForH = 0;
+    // What a region is built from: the same key builds the same region.
+    struct RegionKey {
+        int width = 0, height = 0;
+        uint64_t maskVersion = 0;
+        RegionKind kind = RegionKind::Whole;
+        Rect uv;
+        std::shared_ptr<Texture2D> mask;  // held, so that another picture cannot take its place
+        PaintMask::Channel channel = PaintMask::Channel::Alpha;  // only a mask region reads one
+        bool operator==(const RegionKey&) const = default;
+    };
+    RegionKey _builtFor;
     bool _built = false;
-    RegionKind _builtKind = RegionKind::Whole;
-    Rect _builtUV;
-    std::shared_ptr<Texture2D> _builtMask;  // held, so that another picture cannot take its place
-    PaintMask::Channel _builtChannel = PaintMask::Channel::Alpha;
     bool _regionDirty = true;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/scene3d/VirtualCamera.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
+#include "game/content/ContentTemplates.h"
 
 namespace {
 constexpr float kPi = 3.14159265f;
@@ -27,20 +28,6 @@ float WorkAreaFraming::FramingDistance(engine::Vector2 patch, float fieldOfView,
     return std::clamp(std::max(byWidth, byHeight) / (2.0f * halfTan), nearest, farthest);
 }
 
-std::optional<engine::Vector2> WorkAreaFraming::PatchUnder(const engine::Transform* workPlace) {
-    if (!workPlace) return std::nullopt;
-    // The newest first: a model replaced by a second confirmation lingers until the frame's end.
-    for (size_t i = workPlace->childCount(); i-- > 0;) {
-        engine::GameObject* child = workPlace->GetChild(i)->gameObject();
-        if (!child->GetComponent<engine::PaintableTexture>()) continue;
-        const auto* surface = child->GetComponent<engine::PaintSurface>();
-        if (!surface || surface->shape != engine::PaintSurface::Shape::Plane) continue;
-        const engine::Vector3 s = child->transform()->lossyScale();
-        return engine::Vector2{surface->size.x * std::abs(s.x), surface->size.y * std::abs(s.z)};
-    }
-    return std::nullopt;
-}
-
 void WorkAreaFraming::LateUpdate() {
     // The installed place is taken on the first frame, once the installer has set it.
     if (!_rested) {
@@ -48,11 +35,15 @@ void WorkAreaFraming::LateUpdate() {
         _restOffset = transform()->position() - _workPoint;
         _distance = _restOffset.magnitude();
     }
+    // The work models only come and go with the hierarchy: measured again when it changes.
+    const uint64_t version = engine::GameObject::hierarchyVersion();
+    if (version == _measuredAt) return;
+    _measuredAt = version;
     const float rest = _restOffset.magnitude();
     if (!(rest > 0)) return;
     const auto* camera = gameObject()->GetComponent<engine::VirtualCamera>();
     const float fov = camera ? camera->lens.fieldOfView : 40.0f;
-    const auto patch = PatchUnder(_workPlace.get());
+    const auto patch = ContentTemplates::PatchUnder(_workPlace.get());
     const float wanted = patch ? FramingDistance(*patch, fov, _share, _nearest, _farthest) : rest;
     if (std::abs(wanted - _distance) < 0.001f) return;
     _distance = wanted;

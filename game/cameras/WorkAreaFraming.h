@@ -1,5 +1,6 @@
 #pragma once
-#include <optional>
+
+#include <cstdint>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -25,8 +26,6 @@ public:
     // The distance from the work point at which a patch of `patch` (metres, width x depth on the
     // table) fills `share` of a portrait view of `fieldOfView` degrees, kept within [nearest, farthest].
     static float FramingDistance(engine::Vector2 patch, float fieldOfView, float share, float nearest, float farthest);
-    // The extent of the newest work model's paintable patch under `workPlace`, if there is one.
-    static std::optional<engine::Vector2> PatchUnder(const engine::Transform* workPlace);
 
     // Scene settings.
     engine::Ref<engine::Transform> _workPlace;
@@ -39,4 +38,5 @@ private:
     bool _rested = false;
     engine::Vector3 _restOffset;  // the installed offset from the work point
     float _distance = 0;          // the distance framed last
+    uint64_t _measuredAt = ~uint64_t{0};  // the hierarchy version the patch was measured at
 };

@@ -261,3 +261,17 @@ int ContentTemplates::Register(const fs::path& contentDir) {
     if (!areas || !catalog) engine::Log::Error("Content templates: the generated content in {} is missing or broken; build the content target", contentDir.string());
     return count;
 }
+
+std::optional<engine::Vector2> ContentTemplates::PatchUnder(const engine::Transform* workPlace) {
+    if (!workPlace) return std::nullopt;
+    // The newest first: a model replaced by a second confirmation lingers until the frame's end.
+    for (size_t i = workPlace->childCount(); i-- > 0;) {
+        engine::GameObject* child = workPlace->GetChild(i)->gameObject();
+        if (!child->GetComponent<engine::PaintableTexture>()) continue;
+        const auto* surface = child->GetComponent<engine::PaintSurface>();
+        if (!surface || surface->shape != engine::PaintSurface::Shape::Plane) continue;
+        const engine::Vector3 s = child->transform()->lossyScale();
+        return engine::Vector2{surface->size.x * std::abs(s.x), surface->size.y * std::abs(s.z)};
+    }
+    return std::nullopt;
+}

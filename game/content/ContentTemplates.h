@@ -1,6 +1,9 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
+
+#include "engine/core/Vector2.h"
 
 #include "game/content/AreaCatalogData.h"
 #include "game/content/DesignData.h"
@@ -8,6 +11,7 @@
 namespace engine {
 class GameObject;
 class PaintableTexture;
+class Transform;
 struct Image;
 }
 
@@ -38,6 +42,10 @@ public:
     // Gives a work model or body part the tone of the visitor's skin texture (its average colour,
     // since the patch does not share the skin texture's layout) as its clean content.
     static void MatchSkin(engine::PaintableTexture& paintable, const engine::Image& skin);
+
+    // The world extent of the work model's paintable patch lying under `workPlace` (its newest
+    // child with a paintable plane; the model may still be hidden), or nothing when there is none.
+    static std::optional<engine::Vector2> PatchUnder(const engine::Transform* workPlace);
 
     static constexpr int kWorkTextureSize = 512;
 };

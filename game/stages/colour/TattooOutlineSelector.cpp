@@ -10,6 +10,7 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
+#include "game/content/ContentTemplates.h"
 #include "game/core/EventBus.h"
 #include "game/stages/tattoo/TattooPatchFit.h"
 
@@ -46,7 +47,7 @@ void TattooOutlineSelector::FitOutline() {
     engine::GameObject* outline = _currentTattooOutline.get();
     engine::GameObject* parent = _tattooOutlineParent.get();
     if (!outline || !parent) return;
-    const auto patch = TattooPatchFit::PatchUnder(parent->transform());
+    const auto patch = ContentTemplates::PatchUnder(parent->transform());
     auto* renderer = outline->GetComponentInChildren<engine::SpriteRenderer>(true);
     const engine::Sprite* sprite = renderer ? renderer->sprite.get() : nullptr;
     if (!patch || !sprite || !(sprite->pixelsPerUnit() > 0)) return;

@@ -2,9 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/routine/Wait.h"
+#include "game/content/ContentTemplates.h"
 #include "game/core/EventBus.h"
 #include "game/stages/sketch/SketchStencil.h"
-#include "game/stages/tattoo/TattooPatchFit.h"
 #include "game/stages/tattoo/TattooStage.h"
 
 using engine::Wait;
@@ -147,7 +147,7 @@ engine::Routine SketchStage::ShowWorkModelUnderStencil() {
     engine::Ref<engine::Transform> workPlace = stencil ? stencil->_workPlace : engine::Ref<engine::Transform>();
     if (!workPlace) co_return;
     co_await engine::WaitUntil([container, workPlace] {
-        return !container || !container.get()->activeSelf() || TattooPatchFit::PatchUnder(workPlace.get()).has_value();
+        return !container || !container.get()->activeSelf() || ContentTemplates::PatchUnder(workPlace.get()).has_value();
     });
     if (!container || !container.get()->activeSelf()) co_return;
     EventBus::OnSkinStateChanged.Raise(TattooAreaSelectorSkinType::Body, true);

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene3d/Sprite.h"
 #include "game/content/ContentKeys.h"
+#include "game/content/ContentTemplates.h"
 #include "game/stages/tattoo/TattooPatchFit.h"
 
 void SketchStencil::Load(int pack, int tattoo) {
@@ -82,7 +83,7 @@ void SketchStencil::Refit() {
     engine::SpriteRenderer* sheet = _sheet.get();
     const engine::Sprite* old = sheet ? sheet->sprite.get() : nullptr;
     if (!old || !(_designWidth > 0) || !old->texture()) return;
-    const auto patch = TattooPatchFit::PatchUnder(_workPlace.get());
+    const auto patch = ContentTemplates::PatchUnder(_workPlace.get());
     if (!patch) return;
     const float aspect = old->rect().height / std::max(1.0f, old->rect().width);
     const float width = _designWidth * TattooPatchFit::Scale({_designWidth, _designWidth * aspect}, *patch);

@@ -16,20 +16,6 @@ float TattooPatchFit::Scale(engine::Vector2 extent, engine::Vector2 patch) {
     return std::min({1.0f, patch.x * room / extent.x, patch.y * room / extent.y});
 }
 
-std::optional<engine::Vector2> TattooPatchFit::PatchUnder(const engine::Transform* workPlace) {
-    if (!workPlace) return std::nullopt;
-    // The newest first: a model replaced by a second confirmation lingers until the frame's end.
-    for (size_t i = workPlace->childCount(); i-- > 0;) {
-        engine::GameObject* child = workPlace->GetChild(i)->gameObject();
-        if (!child->GetComponent<engine::PaintableTexture>()) continue;
-        const auto* surface = child->GetComponent<engine::PaintSurface>();
-        if (!surface || surface->shape != engine::PaintSurface::Shape::Plane) continue;
-        const engine::Vector3 s = child->transform()->lossyScale();
-        return engine::Vector2{surface->size.x * std::abs(s.x), surface->size.y * std::abs(s.z)};
-    }
-    return std::nullopt;
-}
-
 void TattooPatchFit::Apply(engine::GameObject& tattoo, float scale) {
     auto* t = tattoo.GetComponent<Tattoo>();
     if (!t || !(scale > 0)) return;

@@ -1,5 +1,4 @@
 #pragma once
-#include <optional>
 
 #include "engine/core/Vector2.h"
 
@@ -17,10 +16,6 @@ public:
 
     // The uniform scale (at most 1) that brings a design of `extent` inside `patch`.
     static float Scale(engine::Vector2 extent, engine::Vector2 patch);
-
-    // The world extent of the work model's paintable patch lying under `workPlace` (its newest
-    // child with a paintable plane; the model may still be hidden), or nothing when there is none.
-    static std::optional<engine::Vector2> PatchUnder(const engine::Transform* workPlace);
 
     // Shrinks a laid tattoo instance (the template root) by `scale` relative to its design size:
     // its transform, every projected mask (whose size does not follow the transform), the

@@ -3,6 +3,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/routine/Wait.h"
+#include "game/content/ContentTemplates.h"
 #include "game/core/CombatGameMode.h"
 #include "game/core/EventBus.h"
 #include "game/stages/tattoo/Tattoo.h"
@@ -62,7 +63,7 @@ engine::Routine TattooStage::LoadTattooPrefab() {
 void TattooStage::FitToPatch(engine::GameObject& tattoo) {
     auto* t = tattoo.GetComponent<Tattoo>();
     if (!t) return;
-    const auto patch = TattooPatchFit::PatchUnder(_tattooParent.get());
+    const auto patch = ContentTemplates::PatchUnder(_tattooParent.get());
     if (!patch) {
         engine::Log::Warning("TattooStage: no work model under the tattoo; '{}' is laid at its design size", _tattooKey);
         return;

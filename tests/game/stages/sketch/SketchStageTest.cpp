@@ -207,7 +207,7 @@ TEST_P(SketchOnWorkModelTest, TheStencilLiesOnTheShownWorkModelAtTheLaidScaleOfT
             model = child;
     ASSERT_NE(model, nullptr) << "the work model was made";
     EXPECT_TRUE(model->activeInHierarchy()) << "the skin under the stencil is shown";
-    const auto patch = TattooPatchFit::PatchUnder(place->transform());
+    const auto patch = ContentTemplates::PatchUnder(place->transform());
     ASSERT_TRUE(patch.has_value());
 
     const engine::SpriteRenderer* sheet = sketch.stencil->_sheet.get();

@@ -96,7 +96,7 @@ TEST(TattooPatchFit, EveryCatalogueTattooLaidOnEveryAreaStaysOnThePatch) {
                 model->SetActive(true);
                 auto* skin = model->GetComponent<engine::PaintableTexture>();
                 ASSERT_NE(skin, nullptr);
-                const auto patch = TattooPatchFit::PatchUnder(workPlace->transform());
+                const auto patch = ContentTemplates::PatchUnder(workPlace->transform());
                 ASSERT_TRUE(patch);
                 for (auto& [design, tattoo] : tattoos) {
                     const std::string where = design + " on " + (girl ? "girl " : "boy ") + area.name + (alternative ? " (alternative)" : "");
