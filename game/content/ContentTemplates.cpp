@@ -16,6 +16,7 @@
 #include "engine/scene3d/Mesh.h"
 #include "engine/scene3d/MeshFilter.h"
 #include "engine/scene3d/MeshRenderer.h"
+#include "engine/scene3d/SkinnedMeshRenderer.h"
 #include "engine/scene3d/Sprite.h"
 #include "engine/scene3d/SpriteRenderer.h"
 #include "engine/spline/SplinePath.h"
@@ -63,6 +64,8 @@ constexpr unsigned kAllSkin = ~0u;
 // The visitor's body part: the area's patch laid onto the figure's skin, in the space of the
 // attachment point it is created under, so the painted texture sits where it was painted. Its
 // texture runs left to right and bottom to top as seen facing the area, as on the work table.
+// It is skinned with the body's own weights at each point (bones in skeleton order, bind poses of
+// the rest skeleton), so it bends with the skin under it whichever bone carries the attachment.
 std::shared_ptr<engine::Mesh> OnTheBody(bool girl, const AreaCatalogData::Area& area, engine::Vector2 size) {
     const figure::AreaFrame f = figure::FrameArea(girl, {area.at.x, area.at.y, area.at.z});
     const engine::Vector3 attach = VisitorFigure::AttachmentRest(girl, area.attach);
@@ -89,7 +92,17 @@ std::shared_ptr<engine::Mesh> OnTheBody(bool girl, const AreaCatalogData::Area& 
             mesh->vertices.push_back(engine::Vector3{p.x, p.y, p.z} - attach);
             mesh->normals.push_back({n.x, n.y, n.z});
             mesh->uv.push_back({a, b});
+            const figure::SkinWeight w = figure::SkinWeights(girl, on);
+            engine::BoneWeight bw;
+            for (int k = 0; k < 4; ++k) {
+                bw.bone[size_t(k)] = w.bone[size_t(k)];
+                bw.weight[size_t(k)] = w.weight[size_t(k)];
+            }
+            mesh->boneWeights.push_back(bw);
         }
+    // At rest the bones are unturned: mesh space is the attachment's place, a bone's space its own.
+    for (const auto& bone : figure::Skeleton(girl))
+        mesh->bindposes.push_back(engine::Matrix4x4::Translate(attach - engine::Vector3{bone.position.x, bone.position.y, bone.position.z}));
     for (int j = 0; j < rows; ++j)
         for (int i = 0; i < cols; ++i) {
             const uint32_t k = uint32_t(j * (cols + 1) + i);
@@ -112,12 +125,17 @@ void ContentTemplates::BuildBodyPart(GameObject& root, bool girl, const AreaCata
     paintable->CreateTexture(kWorkTextureSize, kWorkTextureSize, tone, root.name());
     root.AddComponent<PaintableSkin>();
     GameObject* mesh = GameObject::Create("Skin", root.transform());
-    if (visitorPart) mesh->AddComponent<engine::MeshFilter>(OnTheBody(girl, area, size));
-    else {
+    engine::Renderer* renderer = nullptr;
+    if (visitorPart) {
+        // Its bones are bound by name when it is put on a visitor; unbound it stays as laid.
+        auto* skinned = mesh->AddComponent<engine::SkinnedMeshRenderer>();
+        skinned->sharedMesh = OnTheBody(girl, area, size);
+        renderer = skinned;
+    } else {
         LayFlat(*mesh);
         mesh->AddComponent<engine::MeshFilter>(engine::Mesh::SkinPatch(size.x, size.y, 0.0f, 12, 12));
+        renderer = mesh->AddComponent<engine::MeshRenderer>();
     }
-    auto* renderer = mesh->AddComponent<engine::MeshRenderer>();
     auto material = std::make_shared<engine::Material>("Standard", (visitorPart ? "Visitor_" : "Work_") + root.name());
     material->SetMainTexture(paintable->texture());
     renderer->SetSharedMaterial(material);

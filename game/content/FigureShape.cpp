@@ -622,6 +622,28 @@ std::vector<Part> Parts(bool girl) {
     return out;
 }
 
+SkinWeight SkinWeights(bool girl, V3 p) {
+    // Weights from how near each bone's shapes are: joints bend smoothly.
+    const Build& b = BuildOf(girl);
+    float dist[BoneCount];
+    for (float& d : dist) d = 1e9f;
+    const V3 q = p * (1.0f / Scale(girl));
+    for (const Prim& pr : b.prims)
+        if (pr.group != EYE_SOCKET) dist[pr.bone] = std::min(dist[pr.bone], pr.Eval(q));
+    const float best = *std::min_element(dist, dist + BoneCount);
+    std::pair<float, int> w[BoneCount];
+    for (int bi = 0; bi < BoneCount; ++bi) w[bi] = {std::exp(-(dist[bi] - best) / 0.018f), bi};
+    std::partial_sort(w, w + 4, w + BoneCount, [](auto& x, auto& y) { return x.first > y.first; });
+    float total = 0;
+    for (int k = 0; k < 4; ++k) total += w[k].first < 0.02f ? 0.0f : w[k].first;
+    SkinWeight out;
+    for (int k = 0; k < 4; ++k) {
+        out.bone[k] = w[k].second;
+        out.weight[k] = w[k].first < 0.02f ? 0.0f : w[k].first / total;
+    }
+    return out;
+}
+
 MeshData MeshPart(const Part& part, bool girl) {
     MeshData m;
     const float h = part.cell;
@@ -642,8 +664,6 @@ MeshData MeshPart(const Part& part, bool girl) {
     };
     const auto& skeleton = Skeleton(girl);
     const V3 boneAt = part.bone >= 0 ? skeleton[part.bone].position : V3{};
-    const Build& b = BuildOf(girl);
-    const float scale = Scale(girl);
     std::vector<int> cellVertex(size_t(nx) * ny * nz, -1);
     std::vector<V3> points;
     static const int corner[8][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}};
@@ -722,22 +742,10 @@ MeshData MeshPart(const Part& part, bool girl) {
         const auto uv = part.uv(p);
         m.uvs.insert(m.uvs.end(), {uv[0], uv[1]});
         if (part.bone < 0) {
-            // Weights from how near each bone's shapes are: joints bend smoothly.
-            float dist[BoneCount];
-            for (float& d : dist) d = 1e9f;
-            const V3 q = p * (1.0f / scale);
-            for (const Prim& pr : b.prims)
-                if (pr.group != EYE_SOCKET) dist[pr.bone] = std::min(dist[pr.bone], pr.Eval(q));
-            const float best = *std::min_element(dist, dist + BoneCount);
-            std::pair<float, int> w[BoneCount];
-            for (int bi = 0; bi < BoneCount; ++bi) w[bi] = {std::exp(-(dist[bi] - best) / 0.018f), bi};
-            std::partial_sort(w, w + 4, w + BoneCount, [](auto& x, auto& y) { return x.first > y.first; });
-            float total = 0;
-            for (int q4 = 0; q4 < 4; ++q4) total += w[q4].first < 0.02f ? 0.0f : w[q4].first;
+            const SkinWeight w = SkinWeights(girl, p);
             for (int q4 = 0; q4 < 4; ++q4) {
-                const float wv = w[q4].first < 0.02f ? 0.0f : w[q4].first / total;
-                m.bones.push_back(uint8_t(w[q4].second));
-                m.weights.push_back(wv);
+                m.bones.push_back(uint8_t(w.bone[q4]));
+                m.weights.push_back(w.weight[q4]);
             }
         }
     }

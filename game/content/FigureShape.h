@@ -80,6 +80,12 @@ struct MeshData {
     float coarseError = 0;
     size_t vertexCount() const { return positions.size() / 3; }
 };
+// The bones (skeleton indices) and weights the skinned body gives the skin at figure-space point `p`.
+struct SkinWeight {
+    std::array<int, 4> bone{};
+    std::array<float, 4> weight{};
+};
+SkinWeight SkinWeights(bool girl, V3 p);
 // Meshes the part (surface nets, vertices pulled onto the surface, normals from the field).
 MeshData MeshPart(const Part& part, bool girl);
 

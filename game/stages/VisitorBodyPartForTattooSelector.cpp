@@ -5,8 +5,40 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/scene3d/SkinnedMeshRenderer.h"
+#include "game/content/FigureShape.h"
 #include "game/core/EventBus.h"
 #include "game/stages/TattooAreaSelector.h"
+
+namespace {
+
+engine::Transform* FindByName(engine::Transform* t, const std::string& name) {
+    if (t->gameObject()->name() == name) return t;
+    for (size_t i = 0; i < t->childCount(); ++i)
+        if (engine::Transform* found = FindByName(t->GetChild(i), name)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+void VisitorBodyPartForTattooSelector::BindToSkeleton(engine::GameObject& part, bool isGirl) {
+    // The skeleton is the one of the figure the part hangs on (its root's bones).
+    engine::Transform* root = part.transform()->root();
+    const auto& skeleton = figure::Skeleton(isGirl);
+    for (auto* r : part.GetComponentsInChildren<engine::SkinnedMeshRenderer>(true)) {
+        r->bones.assign(skeleton.size(), {});
+        int missing = 0;
+        for (size_t i = 0; i < skeleton.size(); ++i) {
+            engine::Transform* bone = FindByName(root, skeleton[i].name);
+            if (bone) r->bones[i] = bone;
+            else ++missing;
+        }
+        if (missing > 0)
+            engine::Log::Warning("VisitorBodyPartForTattooSelector: {} bones of the body part '{}' are not on '{}'; those parts of it stay as laid",
+                                 missing, part.name(), root->gameObject()->name());
+    }
+}
 
 VisitorBodyPartForTattooSelector::VisitorBodyPartForTattooSelector(const VisitorBodyPartForTattooSelector& o)
     : engine::Component(o), _bodyPartWithTattooParents(o._bodyPartWithTattooParents) {}
@@ -61,11 +93,12 @@ void VisitorBodyPartForTattooSelector::SetBodyPart() {
     _bodyPartAsyncLoadOperation = engine::Assets::LoadAssetAsync<engine::GameObject>(BodyPartKey(isGirl, area));
     engine::Ref<VisitorBodyPartForTattooSelector> self = this;
     const auto request = _bodyPartAsyncLoadOperation.state();
-    _bodyPartAsyncLoadOperation.OnCompleted([self, request, parent](const engine::AssetHandle<engine::GameObject>& h) {
+    _bodyPartAsyncLoadOperation.OnCompleted([self, request, parent, isGirl](const engine::AssetHandle<engine::GameObject>& h) {
         if (!self || h.state() != request || !h.Succeeded()) return;
         engine::GameObject* at = parent ? parent.get() : self->gameObject();
         engine::GameObject* part = engine::GameObject::Instantiate(h.Result(), at->transform());
         if (!part) return;
+        BindToSkeleton(*part, isGirl);
         self->_currentBodyPartWithTattoo = part->GetComponent<engine::PaintableTexture>();
         if (!self->_currentBodyPartWithTattoo)
             engine::Log::Warning("VisitorBodyPartForTattooSelector: the body part '{}' has no paintable texture", h.key());

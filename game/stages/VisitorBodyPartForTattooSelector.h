@@ -31,6 +31,8 @@ public:
     // Which attachment point carries the body part of an area (0 for an area outside the table).
     static int AttachmentIndex(bool isGirl, int area);
     static std::string BodyPartKey(bool isGirl, int area);
+    // Binds the part's skinned meshes, bone by skeleton name, to the figure it has been put on.
+    static void BindToSkeleton(engine::GameObject& part, bool isGirl);
 
     engine::PaintableTexture* currentBodyPartWithTattoo() const { return _currentBodyPartWithTattoo.get(); }
 

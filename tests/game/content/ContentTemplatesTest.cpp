@@ -142,7 +142,7 @@ TEST_F(ContentTemplatesTest, VisitorBodyPartsStayOnTheirAreaAndOffTheHandsBeside
             for (auto [a, b] : limbs) centreToLimb = std::min(centreToLimb, ToSegment(f.centre, a, b));
             GameObject* root = GameObject::Create("BodyPart_" + std::to_string(area.area));
             ContentTemplates::BuildBodyPart(*root, girl, area, false, true);
-            auto* filter = root->GetComponentInChildren<engine::MeshFilter>(true);
+            auto* filter = root->GetComponentInChildren<engine::SkinnedMeshRenderer>(true);
             ASSERT_TRUE(filter && filter->sharedMesh) << which;
             const engine::Vector3 attach = VisitorFigure::AttachmentRest(girl, area.attach);
             float nearestLimb = 1e9f, mostTurned = 1;

@@ -64,7 +64,7 @@ TEST_F(FigureTest, EveryVisitorBodyPartLiesOnTheFiguresSkin) {
             ASSERT_TRUE(part);
             auto* skin = part->transform()->Find("Skin");
             ASSERT_TRUE(skin);
-            const auto& mesh = skin->gameObject()->GetComponent<engine::MeshFilter>()->sharedMesh;
+            const auto& mesh = skin->gameObject()->GetComponent<engine::SkinnedMeshRenderer>()->sharedMesh;
             const engine::Vector3 attach = VisitorFigure::AttachmentRest(girl, a.attach);
             float worst = 0;
             for (const auto& v : mesh->vertices) {

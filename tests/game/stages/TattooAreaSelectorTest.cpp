@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -9,8 +11,15 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/core/GameObject.h"
 #include "engine/paint/PaintableTexture.h"
+#include "engine/scene3d/Animator.h"
+#include "engine/scene3d/Mesh.h"
+#include "engine/scene3d/MeshFilter.h"
+#include "engine/scene3d/MeshRenderer.h"
 #include "engine/scene3d/ScreenCapture.h"
+#include "engine/scene3d/SkinnedMeshRenderer.h"
+#include "engine/core/Transform.h"
 #include "engine/testing/Harness.h"
+#include "game/content/AreaCatalogData.h"
 #include "game/content/ContentKeys.h"
 #include "game/content/VisitorFigure.h"
 #include "game/core/EventBus.h"
@@ -261,3 +270,112 @@ TEST_F(BodyPartTest, ThePaintedSkinTravelsFromTheWorkModelToTheVisitorAndBack) {
 }
 
 }  // namespace
+
+namespace {
+
+engine::Vector3 Min(engine::Vector3 a, engine::Vector3 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
+engine::Vector3 Max(engine::Vector3 a, engine::Vector3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
+
+// The distance from p to the triangle a-b-c.
+float ToTriangle(engine::Vector3 p, engine::Vector3 a, engine::Vector3 b, engine::Vector3 c) {
+    const engine::Vector3 ab = b - a, ac = c - a, n = engine::Vector3::Cross(ab, ac);
+    const float nn = engine::Vector3::Dot(n, n);
+    if (nn > 1e-14f) {
+        const engine::Vector3 ap = p - a;
+        const float u = engine::Vector3::Dot(engine::Vector3::Cross(ap, ac), n) / nn;
+        const float v = engine::Vector3::Dot(engine::Vector3::Cross(ab, ap), n) / nn;
+        if (u >= 0 && v >= 0 && u + v <= 1) return std::abs(engine::Vector3::Dot(ap, n)) / std::sqrt(nn);
+    }
+    auto seg = [&](engine::Vector3 s, engine::Vector3 e) {
+        const engine::Vector3 d = e - s;
+        const float t = std::clamp(engine::Vector3::Dot(p - s, d) / std::max(1e-12f, engine::Vector3::Dot(d, d)), 0.0f, 1.0f);
+        return (p - (s + d * t)).magnitude();
+    };
+    return std::min({seg(a, b), seg(b, c), seg(c, a)});
+}
+
+}  // namespace
+
+// The visitor's painted patch stays on the skin it was painted on whichever bone its attachment
+// point follows, in every pose the visitor takes with it: standing, seated, and for the photo.
+TEST_F(BodyPartTest, EveryPatchStaysOnThePosedSkin) {
+    auto areas = AreaCatalogData::LoadFile(std::filesystem::path(TS_CONTENT_DIR) / ContentKeys::AreaCatalog());
+    ASSERT_TRUE(areas);
+    for (bool girl : {true, false}) {
+        VisitorBodyPartForTattooSelector* visitor = MakeVisitor(girl);
+        ASSERT_NE(visitor, nullptr);
+        auto* fig = visitor->gameObject()->GetComponent<VisitorFigure>();
+        auto* animator = visitor->transform()->GetChild(0)->gameObject()->GetComponent<engine::Animator>();
+        ASSERT_TRUE(fig && animator);
+        std::vector<engine::SkinnedMeshRenderer*> skin;
+        for (auto* r : visitor->gameObject()->GetComponentsInChildren<engine::SkinnedMeshRenderer>(true))
+            if (r->sharedMaterial() == fig->_skinMaterial) skin.push_back(r);
+        ASSERT_FALSE(skin.empty());
+        std::vector<std::pair<int, engine::SkinnedMeshRenderer*>> patches;
+        for (const auto& area : girl ? areas->girl : areas->boy) {
+            auto handle = engine::Assets::InstantiateAsync(VisitorBodyPartForTattooSelector::BodyPartKey(girl, area.area));
+            h.Step(2);
+            GameObject* part = handle.Result();
+            ASSERT_TRUE(part) << area.area;
+            const auto entry = size_t(VisitorBodyPartForTattooSelector::AttachmentIndex(girl, area.area));
+            ASSERT_LT(entry, fig->_bodyPartWithTattooParents.size());
+            part->transform()->SetParent(fig->_bodyPartWithTattooParents[entry]->transform(), false);
+            VisitorBodyPartForTattooSelector::BindToSkeleton(*part, girl);
+            part->SetActive(true);
+            auto* r = part->GetComponentInChildren<engine::SkinnedMeshRenderer>(true);
+            ASSERT_TRUE(r && r->sharedMesh) << area.area;
+            patches.push_back({area.area, r});
+        }
+        // Idle after the walk in, seated, then the photo poses.
+        const std::vector<std::pair<std::string, float>> poses = {
+            {"WalkToTable", 4.0f}, {"SitDown", 2.5f}, {"DefaultFinalPose", 1.5f}, {"ShowLeftSide", 1.5f},
+            {"ShowRightSide", 1.5f}, {"ShowFrontSide", 1.5f}, {"ShowPartRightSide", 1.5f}};
+        for (const auto& [trigger, seconds] : poses) {
+            animator->SetTrigger(trigger);
+            h.RunSeconds(seconds);
+            std::vector<engine::Vector3> tris;
+            for (auto* s : skin) {
+                engine::Mesh m;
+                s->BakeMesh(m);
+                const engine::Matrix4x4 toWorld = s->transform()->localToWorldMatrix();
+                for (uint32_t i : m.triangles) tris.push_back(toWorld.MultiplyPoint3x4(m.vertices[i]));
+            }
+            // The head and hands are rigid skin.
+            for (auto* f : visitor->gameObject()->GetComponentsInChildren<engine::MeshFilter>(true)) {
+                auto* mr = f->gameObject()->GetComponent<engine::MeshRenderer>();
+                if (!mr || mr->sharedMaterial() != fig->_skinMaterial || !f->sharedMesh) continue;
+                const engine::Matrix4x4 toWorld = f->transform()->localToWorldMatrix();
+                for (uint32_t i : f->sharedMesh->triangles) tris.push_back(toWorld.MultiplyPoint3x4(f->sharedMesh->vertices[i]));
+            }
+            for (auto [area, r] : patches) {
+                engine::Mesh m;
+                r->BakeMesh(m);
+                const engine::Matrix4x4 toWorld = r->transform()->localToWorldMatrix();
+                std::vector<engine::Vector3> points;
+                engine::Vector3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+                for (const auto& v : m.vertices) {
+                    points.push_back(toWorld.MultiplyPoint3x4(v));
+                    lo = Min(lo, points.back());
+                    hi = Max(hi, points.back());
+                }
+                // Only the skin near the patch.
+                std::vector<size_t> near;
+                for (size_t t = 0; t + 2 < tris.size(); t += 3) {
+                    const auto tlo = Min(tris[t], Min(tris[t + 1], tris[t + 2]));
+                    const auto thi = Max(tris[t], Max(tris[t + 1], tris[t + 2]));
+                    if (thi.x > lo.x - 0.02f && tlo.x < hi.x + 0.02f && thi.y > lo.y - 0.02f && tlo.y < hi.y + 0.02f &&
+                        thi.z > lo.z - 0.02f && tlo.z < hi.z + 0.02f)
+                        near.push_back(t);
+                }
+                float worst = 0;
+                for (const auto& p : points) {
+                    float d = 1e9f;
+                    for (size_t t : near) d = std::min(d, ToTriangle(p, tris[t], tris[t + 1], tris[t + 2]));
+                    worst = std::max(worst, d);
+                }
+                EXPECT_LT(worst, 0.01f) << (girl ? "girl" : "boy") << " area " << area << " after " << trigger << ": "
+                                         << worst * 1000 << " mm off the skin";
+            }
+        }
+    }
+}
