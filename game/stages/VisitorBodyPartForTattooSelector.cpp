@@ -23,8 +23,15 @@ engine::Transform* FindByName(engine::Transform* t, const std::string& name) {
 }  // namespace
 
 void VisitorBodyPartForTattooSelector::BindToSkeleton(engine::GameObject& part, bool isGirl) {
-    // The skeleton is the one of the figure the part hangs on (its root's bones).
+    // The skeleton is the one of the visitor the part hangs on: its bones are looked for under the
+    // nearest ancestor carrying this selector (the visitor's root), so nothing else in the scene
+    // with a bone's name can be taken for one.
     engine::Transform* root = part.transform()->root();
+    for (engine::Transform* t = part.transform()->parent(); t; t = t->parent())
+        if (t->gameObject()->GetComponent<VisitorBodyPartForTattooSelector>()) {
+            root = t;
+            break;
+        }
     const auto& skeleton = figure::Skeleton(isGirl);
     for (auto* r : part.GetComponentsInChildren<engine::SkinnedMeshRenderer>(true)) {
         r->bones.assign(skeleton.size(), {});
