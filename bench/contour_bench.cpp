@@ -85,8 +85,8 @@ Scene MakeScene(float radiusPx, bool contour) {
     ring->MarkAllDirty();
     auto* mask = GameObject::Create("OutlineMask", s.root)->AddComponent<PaintMask>();
     mask->SetTexture(ring);
-    mask->projected = true;
-    mask->worldSize = {extent, extent};
+    mask->SetProjected(true);
+    mask->SetWorldSize({extent, extent});
     s.counter = GameObject::Create("PaintingCounter", s.root)->AddComponent<ChangeCounter>();
     s.counter->SetPaintable(s.paintable);
     s.counter->SetRegionTexture(ring, {0.5f - extent * kPixelsPerMetre / kWidth / 2, 0.5f - extent * kPixelsPerMetre / kHeight / 2,

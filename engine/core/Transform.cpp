@@ -62,15 +62,36 @@ const Matrix4x4& Transform::WorldInverse() const {
     return _worldInverse;
 }
 
-Vector3 Transform::position() const {
-    Transform* p = parent();
-    return p ? p->TransformPoint(_localPosition) : _localPosition;
+Vector3 Transform::WorkOutPosition() const {
+    const uint64_t stamp = worldStamp();
+    if (stamp != _positionFor) {
+        const Transform* p = parent();
+        _worldPosition = p ? p->TransformPoint(_localPosition) : _localPosition;
+        _positionFor = stamp;
+    }
+    return _worldPosition;
 }
 
 void Transform::SetPosition(Vector3 pos) {
-    Transform* p = parent();
-    _localPosition = p ? p->InverseTransformPoint(pos) : pos;
-    Touch();
+    const Transform* p = parent();
+    if (p) {
+        // The parent's inverse as kept while nothing above it moved (the common case) without
+        // the calls that would find that out.
+        const bool kept = !p->_worldStale && p->_worldFor == p->_worldStamp && p->_inverseFor == p->_worldFor;
+        _localPosition = (kept ? p->_worldInverse : p->WorldInverse()).MultiplyPoint3x4(pos);
+    } else {
+        _localPosition = pos;
+    }
+    // Touch: those below are marked (unless they are already, as all are below a marked one).
+    _stamp = ++s_clock;
+    if (const GameObject* go = gameObject(); !_worldStale && go && !go->_children.empty()) MarkStale();
+    // The newest clock value is this transform's own, so it is the world stamp until a change;
+    // the parent's inverse has just been brought up to date, so nothing above waits for a look up
+    // the chain. A transform moved frame after frame then reads its position back without a walk.
+    _worldPosition = pos;
+    _positionFor = _stamp;
+    _worldStamp = _stamp;
+    _worldStale = false;
 }
 
 Quaternion Transform::rotation() const {

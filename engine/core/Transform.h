@@ -27,7 +27,11 @@ public:
     Vector3 localScale() const { return _localScale; }
     void SetLocalScale(Vector3 s) { _localScale = s; Touch(); }
 
-    Vector3 position() const;
+    // Read every frame by whatever follows a moving object: the kept value in line, the rest below.
+    Vector3 position() const {
+        if (!_worldStale && _worldStamp == _positionFor) return _worldPosition;
+        return WorkOutPosition();
+    }
     void SetPosition(Vector3 p);
     Quaternion rotation() const;
     void SetRotation(Quaternion q);
@@ -93,6 +97,7 @@ private:
     // Called by the hierarchy when this transform's parent changed or it replaced another.
     void HierarchyChanged();
     uint64_t RefreshWorldStamp() const;
+    Vector3 WorkOutPosition() const;
     const Matrix4x4& World() const;
     const Matrix4x4& WorldInverse() const;
 
@@ -104,6 +109,10 @@ private:
     mutable bool _worldStale = true;
     mutable uint64_t _worldFor = 0, _inverseFor = 0;  // stamps the cached matrices were built for
     mutable Matrix4x4 _world, _worldInverse;
+    // The world position as last set or worked out, for the world stamp it holds for: a position
+    // set in world space reads back as set, without a trip through the parent's matrix.
+    mutable uint64_t _positionFor = 0;
+    mutable Vector3 _worldPosition;
 };
 
 }  // namespace engine

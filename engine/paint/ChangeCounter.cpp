@@ -88,7 +88,7 @@ void ChangeCounter::SetRegionTexture(std::shared_ptr<Texture2D> mask, Rect uv, P
 }
 
 void ChangeCounter::PlaceRegionLike(const PaintMask* mask) {
-    if (!mask || !mask->projected || _kind != RegionKind::Mask) return;
+    if (!mask || !mask->projected() || _kind != RegionKind::Mask) return;
     _regionMask = const_cast<PaintMask*>(mask);
     _regionDirty = true;
     if (_listening) Recount();
@@ -99,8 +99,8 @@ void ChangeCounter::SetRegionMask(const PaintMask* mask) {
         SetRegionWhole();
         return;
     }
-    SetRegionTexture(mask->texture(), mask->uvRect, mask->channel);
-    if (!mask->projected) return;
+    SetRegionTexture(mask->texture(), mask->uvRect(), mask->channel());
+    if (!mask->projected()) return;
     _regionMask = const_cast<PaintMask*>(mask);
     _regionDirty = true;
     if (_listening) Recount();

@@ -1,7 +1,6 @@
 #include "engine/paint/PaintMask.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "engine/core/EngineContext.h"
@@ -84,19 +83,19 @@ void PaintMask::GatesFor(const PaintableTexture& p, GateList& list) {
 
 const std::vector<uint8_t>& PaintMask::Plane() const {
     const Texture2D* tex = _texture.get();
-    if (tex != _planeFor || tex->version() != _planeVersion || channel != _planeChannel || invert != _planeInvert) {
+    if (tex != _planeFor || tex->version() != _planeVersion || _channel != _planeChannel || _invert != _planeInvert) {
         _planeFor = tex;
         _planeVersion = tex->version();
-        _planeChannel = channel;
-        _planeInvert = invert;
+        _planeChannel = _channel;
+        _planeInvert = _invert;
         ++_planeBuilds;
         const auto& px = tex->image().pixels;
         const int w = tex->width(), h = tex->height();
         _planeStride = ((w + 63) & ~63) + 64;
         _plane.assign(kFrontPad + static_cast<size_t>(_planeStride) * h, 0);
-        const size_t offset = channel == Channel::Alpha ? 3 : 0;
+        const size_t offset = _channel == Channel::Alpha ? 3 : 0;
         // Through locals: the byte stores could alias the members otherwise.
-        const uint8_t flip = invert ? 255 : 0;
+        const uint8_t flip = _invert ? 255 : 0;
         const size_t stride = static_cast<size_t>(_planeStride);
         uint8_t* plane = _plane.data() + kFrontPad;
         for (int y = 0; y < h; ++y) {
@@ -109,13 +108,13 @@ const std::vector<uint8_t>& PaintMask::Plane() const {
 }
 
 inline bool PaintMask::Cover::Holds(const PaintSurface* s, const Transform* st, const Transform* m, uint64_t sStamp,
-                                    uint64_t mStamp, Vector2 size) const {
+                                    uint64_t mStamp, uint64_t settings) const {
     return valid && surface == s && surfaceTransform == st && mask == m && surfaceStamp == sStamp && maskStamp == mStamp &&
-           worldSize.x == size.x && worldSize.y == size.y && shape == s->ShapeKey();
+           maskSettings == settings && surfaceSettings == s->settingsVersion();
 }
 
 Rect PaintMask::CoveredRect(const PaintableTexture& p) const {
-    if (!projected) return uvRect;
+    if (!_projected) return _uvRect;
     const PaintSurface* surface = p.surface();
     const Transform* own = transform();
     if (!surface || !own || !surface->transform()) return {};
@@ -124,19 +123,19 @@ Rect PaintMask::CoveredRect(const PaintableTexture& p) const {
     const Transform* surfaceTransform = surface->transform();
     const uint64_t surfaceStamp = surfaceTransform->worldStamp(), maskStamp = own->worldStamp();
     // The common case first, without building the key: the same placement and settings.
-    if (_cover.Holds(surface, surfaceTransform, own, surfaceStamp, maskStamp, worldSize)) return _cover.rect;
+    if (_cover.Holds(surface, surfaceTransform, own, surfaceStamp, maskStamp, _settingsVersion)) return _cover.rect;
     Cover key;
     key.surface = surface;
     key.surfaceTransform = surfaceTransform;
     key.surfaceStamp = surfaceStamp;
-    key.shape = surface->ShapeKey();
+    key.surfaceSettings = surface->settingsVersion();
     key.mask = own;
     key.maskStamp = maskStamp;
-    key.worldSize = worldSize;
+    key.maskSettings = _settingsVersion;
     SurfacePoint sp;
     Rect r;
     if (surface->Map(own->position(), sp) && sp.worldPerUV.x > 0 && sp.worldPerUV.y > 0) {
-        float w = worldSize.x / sp.worldPerUV.x, h = worldSize.y / sp.worldPerUV.y;
+        float w = _worldSize.x / sp.worldPerUV.x, h = _worldSize.y / sp.worldPerUV.y;
         r = {sp.uv.x - w * 0.5f, sp.uv.y - h * 0.5f, w, h};
     }
     _cover = key;
@@ -146,9 +145,6 @@ Rect PaintMask::CoveredRect(const PaintableTexture& p) const {
 }
 
 namespace {
-
-// Zero when two floats have the same bits.
-inline uint32_t Bits(float a, float b) { return std::bit_cast<uint32_t>(a) ^ std::bit_cast<uint32_t>(b); }
 
 bool Inside(const RectInt& r, const RectInt& box) {
     return r.x >= box.x && r.y >= box.y && r.x + r.width <= box.x + box.width && r.y + r.height <= box.y + box.height;
@@ -218,30 +214,22 @@ bool PaintMask::Resampled(const PaintableTexture& p, Rect r, RectInt dab, Sample
 }
 
 inline bool PaintMask::PreparedHolds(const PaintableTexture& p, const Texture2D& target) const {
-    // Asked on every stamp: each group of settings is compared in one go (one branch, not one
-    // per setting). The texture's version covers its pixels, the world stamps the placements.
+    // Asked on every stamp: the settings of mask and surface by their versions, the texture's
+    // pixels by its version, the placements by their world stamps, each group in one branch.
     const Prepared& k = _prepared;
     const Texture2D* tex = _texture.get();
-    if (!k.valid | (k.paintable != &p) | (k.texture != tex) | (k.width != target.width()) | (k.height != target.height()) |
-        (k.channel != channel) | (k.invert != invert) | (k.projected != projected))
+    if (!k.valid | (k.paintable != &p) | (k.texture != tex) | (k.settings != _settingsVersion) |
+        (k.textureVersion != tex->version()) | (k.width != target.width()) | (k.height != target.height()))
         return false;
-    if (k.textureVersion != tex->version()) return false;
-    if (!projected) return k.uvRect == uvRect;
+    if (!_projected) return true;
     const PaintSurface* surface = p.surface();
     const Transform* own = transform();
-    if (!surface || !own) return false;
-    const Transform* st = surface->transform();
-    if (!st) return false;
+    const Transform* st = surface ? surface->transform() : nullptr;
+    if (!st || !own) return false;
     const Cover& c = k.cover;
-    const std::array<float, 7>& s = c.shape;
-    // Sizes by their bits, one branch for all: equal bits are the same setting (a -0 written
-    // for 0 merely takes the full path).
-    const uint32_t sizes = Bits(c.worldSize.x, worldSize.x) | Bits(c.worldSize.y, worldSize.y) |
-                           Bits(s[0], static_cast<float>(surface->shape)) | Bits(s[1], surface->size.x) |
-                           Bits(s[2], surface->size.y) | Bits(s[3], surface->radius) | Bits(s[4], surface->angleMin) |
-                           Bits(s[5], surface->angleMax) | Bits(s[6], surface->length);
-    return !((c.surface != surface) | (c.surfaceTransform != st) | (c.mask != own) | (c.surfaceStamp != st->worldStamp()) |
-             (c.maskStamp != own->worldStamp()) | (sizes != 0)) &&
+    return !((c.surface != surface) | (c.surfaceTransform != st) | (c.mask != own) |
+             (c.surfaceSettings != surface->settingsVersion()) | (c.surfaceStamp != st->worldStamp()) |
+             (c.maskStamp != own->worldStamp())) &&
            c.valid;
 }
 
@@ -253,11 +241,8 @@ void PaintMask::KeepPrepared(const PaintableTexture& p, const Texture2D& target,
     k.textureVersion = _texture->version();
     k.width = target.width();
     k.height = target.height();
-    k.channel = channel;
-    k.invert = invert;
-    k.projected = projected;
-    k.uvRect = uvRect;
-    if (projected) {
+    k.settings = _settingsVersion;
+    if (_projected) {
         // Taken as CoveredRect took them for the rectangle the sampler was built on.
         k.cover = _cover;
         if (!_cover.valid || _cover.surface != p.surface() || _cover.mask != transform()) return;

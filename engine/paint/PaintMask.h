@@ -34,14 +34,37 @@ public:
         _prepared.valid = false;
     }
 
-    Channel channel = Channel::Alpha;
-    bool invert = false;
+    Channel channel() const { return _channel; }
+    void SetChannel(Channel c) {
+        _channel = c;
+        Changed();
+    }
+    bool invert() const { return _invert; }
+    void SetInvert(bool on) {
+        _invert = on;
+        Changed();
+    }
     // The part of the paintable the mask covers, in texture coordinates (u right, v up).
-    Rect uvRect{0, 0, 1, 1};
+    Rect uvRect() const { return _uvRect; }
+    void SetUVRect(Rect r) {
+        _uvRect = r;
+        Changed();
+    }
     // Projected masks sit where their object is: centred on the paintable's surface at the
     // object's position, `worldSize` across (an ink splat's shape, for instance).
-    bool projected = false;
-    Vector2 worldSize{0.1f, 0.1f};
+    bool projected() const { return _projected; }
+    void SetProjected(bool on) {
+        _projected = on;
+        Changed();
+    }
+    Vector2 worldSize() const { return _worldSize; }
+    void SetWorldSize(Vector2 size) {
+        _worldSize = size;
+        Changed();
+    }
+    // Taken anew, from one clock for every mask, whenever a setting above changes.
+    uint64_t settingsVersion() const { return _settingsVersion; }
+
     // The paintable it gates; empty: every paintable.
     Ref<PaintableTexture> target;
 
@@ -104,6 +127,14 @@ public:
 private:
     friend struct MaskRegistry;
     static inline uint64_t s_activeChanges = 0;  // over the process, so a version never repeats
+    static inline uint64_t s_settingsClock = 0;
+    void Changed() { _settingsVersion = ++s_settingsClock; }
+    Channel _channel = Channel::Alpha;
+    bool _invert = false;
+    Rect _uvRect{0, 0, 1, 1};
+    bool _projected = false;
+    Vector2 _worldSize{0.1f, 0.1f};
+    uint64_t _settingsVersion = ++s_settingsClock;
     const std::vector<uint8_t>& Plane() const;
     Rect CoveredRect(const PaintableTexture& p) const;
 
@@ -113,13 +144,12 @@ private:
         const Transform* surfaceTransform = nullptr;
         const Transform* mask = nullptr;
         uint64_t surfaceStamp = 0, maskStamp = 0;
-        std::array<float, 7> shape{};
-        Vector2 worldSize;
+        uint64_t surfaceSettings = 0, maskSettings = 0;  // the settings versions of both
         Rect rect;
         bool valid = false;
-        // Whether this cover was worked out for the surface and mask at these placements and sizes.
+        // Whether this cover was worked out for the surface and mask at these placements and settings.
         bool Holds(const PaintSurface* s, const Transform* st, const Transform* m, uint64_t sStamp, uint64_t mStamp,
-                   Vector2 size) const;
+                   uint64_t settings) const;
     };
     mutable Cover _cover;
 
@@ -150,14 +180,19 @@ private:
     // size, the mask's texture and settings, and for a projected mask the surface's settings and
     // both placements), a stamp inside `box` reads the same plane without the lookups above.
     struct Prepared {
+        Prepared() = default;
+        // A copied mask has planes of its own: what it kept would point into the original's.
+        Prepared(const Prepared&) {}
+        Prepared& operator=(const Prepared&) {
+            valid = false;
+            return *this;
+        }
         const PaintableTexture* paintable = nullptr;
         const Texture2D* texture = nullptr;
-        uint64_t textureVersion = 0;
+        uint64_t textureVersion = 0, settings = 0;
         int width = 0, height = 0;  // of the paintable's texture
         Cover cover;                // where a projected mask lay when the plane was kept
-        Rect uvRect;
-        Channel channel = Channel::Alpha;
-        bool invert = false, projected = false, valid = false;
+        bool valid = false;
         const uint8_t* plane = nullptr;
         int planeWidth = 0, planeStride = 0;
         RectInt box;  // the paintable pixels the plane covers

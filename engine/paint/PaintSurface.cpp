@@ -20,36 +20,36 @@ bool PaintSurface::Map(Vector3 worldPosition, SurfacePoint& out) const {
     }
     const Vector3 s = _scale;
     Vector3 p = _worldToLocal.MultiplyPoint3x4(worldPosition);
-    if (shape == Shape::Plane) {
-        if (!(size.x > 0 && size.y > 0) || s.x <= 0 || s.z <= 0) return false;
-        out.uv = {p.x / size.x + 0.5f, p.z / size.y + 0.5f};
+    if (_shape == Shape::Plane) {
+        if (!(_size.x > 0 && _size.y > 0) || s.x <= 0 || s.z <= 0) return false;
+        out.uv = {p.x / _size.x + 0.5f, p.z / _size.y + 0.5f};
         out.distance = std::fabs(p.y) * s.y;
-        out.worldPerUV = {size.x * s.x, size.y * s.z};
+        out.worldPerUV = {_size.x * s.x, _size.y * s.z};
         return true;
     }
-    float span = (angleMax - angleMin) * Mathf::Deg2Rad;
-    if (!(radius > 0 && length > 0) || std::fabs(span) < 1e-6f) return false;
+    float span = (_angleMax - _angleMin) * Mathf::Deg2Rad;
+    if (!(_radius > 0 && _length > 0) || std::fabs(span) < 1e-6f) return false;
     float rho = std::sqrt(p.x * p.x + p.y * p.y);
     if (rho < 1e-9f) return false;
     float theta = std::atan2(p.x, p.y);  // 0 at +Y, positive toward +X
-    float mid = (angleMin + angleMax) * 0.5f * Mathf::Deg2Rad;
+    float mid = (_angleMin + _angleMax) * 0.5f * Mathf::Deg2Rad;
     // Keep the angle on the side of the section (wrap to within half a turn of its middle).
     while (theta - mid > Mathf::PI) theta -= 2 * Mathf::PI;
     while (theta - mid < -Mathf::PI) theta += 2 * Mathf::PI;
     float radial = 0.5f * (s.x + s.y);
-    out.uv = {(theta - angleMin * Mathf::Deg2Rad) / span, p.z / length + 0.5f};
-    out.distance = std::fabs(rho - radius) * radial;
-    out.worldPerUV = {std::fabs(span) * radius * radial, length * s.z};
+    out.uv = {(theta - _angleMin * Mathf::Deg2Rad) / span, p.z / _length + 0.5f};
+    out.distance = std::fabs(rho - _radius) * radial;
+    out.worldPerUV = {std::fabs(span) * _radius * radial, _length * s.z};
     return true;
 }
 
 Vector3 PaintSurface::PointAt(Vector2 uv) const {
     Vector3 local;
-    if (shape == Shape::Plane) {
-        local = {(uv.x - 0.5f) * size.x, 0, (uv.y - 0.5f) * size.y};
+    if (_shape == Shape::Plane) {
+        local = {(uv.x - 0.5f) * _size.x, 0, (uv.y - 0.5f) * _size.y};
     } else {
-        float theta = (angleMin + (angleMax - angleMin) * uv.x) * Mathf::Deg2Rad;
-        local = {radius * std::sin(theta), radius * std::cos(theta), (uv.y - 0.5f) * length};
+        float theta = (_angleMin + (_angleMax - _angleMin) * uv.x) * Mathf::Deg2Rad;
+        local = {_radius * std::sin(theta), _radius * std::cos(theta), (uv.y - 0.5f) * _length};
     }
     return transform() ? transform()->TransformPoint(local) : local;
 }

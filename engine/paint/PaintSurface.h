@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <cstdint>
 
 #include "engine/core/Component.h"
@@ -30,22 +29,30 @@ public:
     PaintSurface() = default;
     PaintSurface(const PaintSurface&) = default;
 
-    Shape shape = Shape::Plane;
-    Vector2 size{1, 1};        // plane: extent along local X and Z
-    float radius = 0.5f;       // cylinder
-    float angleMin = -90.0f;   // cylinder, degrees
-    float angleMax = 90.0f;
-    float length = 1.0f;       // cylinder: extent along local Z, centred
+    Shape shape() const { return _shape; }
+    Vector2 size() const { return _size; }        // plane: extent along local X and Z
+    float radius() const { return _radius; }      // cylinder
+    float angleMin() const { return _angleMin; }  // cylinder, degrees
+    float angleMax() const { return _angleMax; }
+    float length() const { return _length; }      // cylinder: extent along local Z, centred
 
-    void SetPlane(Vector2 planeSize) { shape = Shape::Plane; size = planeSize; }
+    void SetPlane(Vector2 planeSize) {
+        _shape = Shape::Plane;
+        _size = planeSize;
+        Changed();
+    }
     void SetCylinder(float r, float fromDeg, float toDeg, float len) {
-        shape = Shape::Cylinder; radius = r; angleMin = fromDeg; angleMax = toDeg; length = len;
+        _shape = Shape::Cylinder;
+        _radius = r;
+        _angleMin = fromDeg;
+        _angleMax = toDeg;
+        _length = len;
+        Changed();
     }
 
-    // The shape's settings, to tell whether they changed since something was derived from them.
-    std::array<float, 7> ShapeKey() const {
-        return {static_cast<float>(shape), size.x, size.y, radius, angleMin, angleMax, length};
-    }
+    // Taken anew, from one clock for every surface, whenever the shape's settings change: what
+    // was derived from a surface holds while its version does.
+    uint64_t settingsVersion() const { return _settingsVersion; }
 
     // Maps a world position; false for a degenerate surface or a position it cannot map
     // (on the cylinder's axis).
@@ -54,6 +61,15 @@ public:
     Vector3 PointAt(Vector2 uv) const;
 
 private:
+    static inline uint64_t s_settingsClock = 0;  // main thread, as the hierarchy
+    void Changed() { _settingsVersion = ++s_settingsClock; }
+    Shape _shape = Shape::Plane;
+    Vector2 _size{1, 1};
+    float _radius = 0.5f;
+    float _angleMin = -90.0f;
+    float _angleMax = 90.0f;
+    float _length = 1.0f;
+    uint64_t _settingsVersion = ++s_settingsClock;
     // The placement last mapped through (its inverse and scale): brushes map every frame and
     // the skin rarely moves, so they are taken again only when the transform's stamp changes.
     mutable const Transform* _mappedTransform = nullptr;

@@ -75,23 +75,14 @@ void SplineFollower::Place(SplinePath& path, bool built) {
     SplinePath* p = &path;
     Transform* t = transform();
     if (!t) return;
-    SplineSample s;
-    if (_applyRotation)
-        s = p->Evaluate(_percent);
-    else
-        s.position = built ? p->PositionOnBuilt(_percent) : p->EvaluatePosition(_percent);
-    if (Transform* parent = t->parent()) {
-        const uint64_t stamp = parent->worldStamp();
-        if (parent != _parentFor || stamp != _parentStamp) {
-            _parentFor = parent;
-            _parentStamp = stamp;
-            _parentInverse = parent->worldToLocalMatrix();
-        }
-        t->SetLocalPosition(_parentInverse.MultiplyPoint3x4(s.position));
-    } else {
-        t->SetLocalPosition(s.position);
+    if (!_applyRotation) {
+        // The position alone, kept in registers on its way to the transform.
+        t->SetPosition(built ? p->PositionOnBuilt(_percent) : p->EvaluatePosition(_percent));
+        return;
     }
-    if (_applyRotation && s.tangent.sqrMagnitude() > 0) {
+    const SplineSample s = p->Evaluate(_percent);
+    t->SetPosition(s.position);
+    if (s.tangent.sqrMagnitude() > 0) {
         Vector3 fwd = _direction == Direction::Forward ? s.tangent : -s.tangent;
         t->SetRotation(Quaternion::LookRotation(fwd));
     }

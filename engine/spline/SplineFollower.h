@@ -75,10 +75,6 @@ private:
     uint64_t _epoch = 0;  // grows with every jump, so callbacks that move the follower end a step
     // The last step, the path length it was taken on and its share of the path.
     float _stepDistance = -1, _stepLength = -1, _stepShare = 0;
-    // The inverse of the parent's placement, taken again only when the parent moves.
-    const Transform* _parentFor = nullptr;
-    uint64_t _parentStamp = 0;
-    Matrix4x4 _parentInverse;
 };
 
 }  // namespace engine

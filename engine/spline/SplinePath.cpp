@@ -133,40 +133,14 @@ void SplinePath::RebuildNow() const {
         if (const float span = _cumulative[i] - _cumulative[i - 1]; span > 0) _inverseSpan[i] = 1.0f / span;
 }
 
-float SplinePath::length() const {
-    Rebuild();
-    return _cumulative.back();
-}
-
-size_t SplinePath::Locate(float d) const {
-    // The first sample past d: a few samples on from the last lookup (a follower's next step
-    // crosses a sample or two), else searched.
-    const size_t n = _cumulative.size();
-    const float* cum = _cumulative.data();
-    size_t hi = std::min(_lastSample, n);
-    constexpr int kWalk = 8;
-    for (int k = 0; k < kWalk && hi < n && cum[hi] <= d; ++k) ++hi;
-    for (int k = 0; k < kWalk && hi > 0 && cum[hi - 1] > d; ++k) --hi;
-    if (!(hi < n && cum[hi] > d && (hi == 0 || cum[hi - 1] <= d)))
-        hi = static_cast<size_t>(std::upper_bound(_cumulative.begin(), _cumulative.end(), d) - _cumulative.begin());
-    _lastSample = hi;
-    return std::clamp<size_t>(hi, 1, _samples.size() - 1);
+size_t SplinePath::LocateFar(float d) const {
+    return static_cast<size_t>(std::upper_bound(_cumulative.begin(), _cumulative.end(), d) - _cumulative.begin());
 }
 
 Vector3 SplinePath::EvaluatePosition(float percent) const {
     // What Sample gives as the position, by the same arithmetic, without the direction's work.
     Rebuild();
     return PositionOnBuilt(percent);
-}
-
-Vector3 SplinePath::PositionOnBuilt(float percent) const {
-    const float p = std::isfinite(percent) ? std::clamp(percent, 0.0f, 1.0f) : 0.0f;
-    const float total = _cumulative.back();
-    if (_samples.size() < 2 || total <= 0) return _samples.front();
-    const float d = p * total;
-    const size_t hi = Locate(d), lo = hi - 1;
-    const float t = (d - _cumulative[lo]) * _inverseSpan[hi];
-    return Vector3::LerpUnclamped(_samples[lo], _samples[hi], t);
 }
 
 SplineSample SplinePath::Sample(float percent, bool withTangent) const {

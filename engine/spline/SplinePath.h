@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -49,7 +51,10 @@ public:
     // A path with fewer than two points has length 0 and evaluates to its single point (or the
     // object's position).
     bool valid() const { return _points.size() >= 2; }
-    float length() const;
+    float length() const {
+        Rebuild();
+        return _cumulative.back();
+    }
     SplineSample Evaluate(float percent) const { return Sample(percent, true); }
     // The position alone (what Evaluate gives, without working out the direction).
     Vector3 EvaluatePosition(float percent) const;
@@ -78,9 +83,10 @@ private:
     void RebuildNow() const;
     // EvaluatePosition on a table known to be up to date (a follower's step, right after length()).
     friend class SplineFollower;
-    Vector3 PositionOnBuilt(float percent) const;
+    inline Vector3 PositionOnBuilt(float percent) const;
     SplineSample Sample(float percent, bool withTangent) const;
-    size_t Locate(float distance) const;  // the sample just past an arc length (at least 1)
+    inline size_t Locate(float distance) const;  // the sample just past an arc length (at least 1)
+    size_t LocateFar(float distance) const;      // the same, searched over the whole table
     Vector3 CurvePoint(int segment, float t) const;  // local space
     int segmentCount() const;
 
@@ -100,5 +106,40 @@ private:
     mutable std::vector<float> _inverseSpan; // 1 / the length of the step ending at each sample (0: none)
     mutable size_t _lastSample = 0;         // where the last lookup landed: followers ask close by
 };
+
+// Both run on every step of every follower: kept inline, so a step is one stretch of code.
+inline size_t SplinePath::Locate(float d) const {
+    // The first sample past d: a few samples on from the last lookup (a follower's next step
+    // crosses a sample or two), else searched.
+    const size_t n = _cumulative.size();
+    const float* cum = _cumulative.data();
+    size_t hi = std::min(_lastSample, n);
+    // The common step forward crosses up to three samples: counted at once (the table never
+    // falls), since a branch per sample crossed is mispredicted about every other step.
+    if (hi >= 1 && hi + 3 < n && cum[hi - 1] <= d) {
+        const size_t k = static_cast<size_t>(cum[hi] <= d) + static_cast<size_t>(cum[hi + 1] <= d) +
+                         static_cast<size_t>(cum[hi + 2] <= d);
+        if (cum[hi + k] > d) {
+            _lastSample = hi + k;
+            return hi + k;
+        }
+    }
+    constexpr int kWalk = 8;
+    for (int k = 0; k < kWalk && hi < n && cum[hi] <= d; ++k) ++hi;
+    for (int k = 0; k < kWalk && hi > 0 && cum[hi - 1] > d; ++k) --hi;
+    if (!(hi < n && cum[hi] > d && (hi == 0 || cum[hi - 1] <= d))) hi = LocateFar(d);
+    _lastSample = hi;
+    return std::clamp<size_t>(hi, 1, _samples.size() - 1);
+}
+
+inline Vector3 SplinePath::PositionOnBuilt(float percent) const {
+    const float p = std::isfinite(percent) ? std::clamp(percent, 0.0f, 1.0f) : 0.0f;
+    const float total = _cumulative.back();
+    if (_samples.size() < 2 || total <= 0) return _samples.front();
+    const float d = p * total;
+    const size_t hi = Locate(d), lo = hi - 1;
+    const float t = (d - _cumulative[lo]) * _inverseSpan[hi];
+    return Vector3::LerpUnclamped(_samples[lo], _samples[hi], t);
+}
 
 }  // namespace engine

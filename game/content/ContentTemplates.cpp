@@ -180,8 +180,8 @@ void ContentTemplates::BuildTattoo(GameObject& root, const DesignData& d, const 
     auto mask = [&](GameObject& g, const std::string& key) {
         auto* m = g.AddComponent<engine::PaintMask>();
         m->SetTexture(Texture(contentDir, key));
-        m->projected = true;
-        m->worldSize = extent;
+        m->SetProjected(true);
+        m->SetWorldSize(extent);
         return m;
     };
     GameObject* outlineMask = GameObject::Create("OutlineMask", root.transform());
@@ -287,9 +287,9 @@ std::optional<engine::Vector2> ContentTemplates::PatchUnder(const engine::Transf
         engine::GameObject* child = workPlace->GetChild(i)->gameObject();
         if (!child->GetComponent<engine::PaintableTexture>()) continue;
         const auto* surface = child->GetComponent<engine::PaintSurface>();
-        if (!surface || surface->shape != engine::PaintSurface::Shape::Plane) continue;
+        if (!surface || surface->shape() != engine::PaintSurface::Shape::Plane) continue;
         const engine::Vector3 s = child->transform()->lossyScale();
-        return engine::Vector2{surface->size.x * std::abs(s.x), surface->size.y * std::abs(s.z)};
+        return engine::Vector2{surface->size().x * std::abs(s.x), surface->size().y * std::abs(s.z)};
     }
     return std::nullopt;
 }

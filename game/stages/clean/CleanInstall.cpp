@@ -113,8 +113,8 @@ InkSplat* InstallInkSplat(GameObject* machine, engine::SphereBrush* splatBrush) 
     }
     GameObject* maskObject = GameObject::Create("SplatMask", splatBrush->gameObject()->transform());
     auto* mask = maskObject->AddComponent<engine::PaintMask>();
-    mask->projected = true;
-    mask->worldSize = {0.03f, 0.03f};
+    mask->SetProjected(true);
+    mask->SetWorldSize({0.03f, 0.03f});
     maskObject->SetActive(false);
     // Only the splat's own mask shapes the splat, not the outline's.
     splatBrush->masks = {mask};

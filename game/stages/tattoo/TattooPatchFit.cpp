@@ -24,6 +24,6 @@ void TattooPatchFit::Apply(engine::GameObject& tattoo, float scale) {
     t->_fit = scale;
     tattoo.transform()->SetLocalScale(tattoo.transform()->localScale() * change);
     for (engine::PaintMask* m : tattoo.GetComponentsInChildren<engine::PaintMask>(true))
-        if (m->projected) m->worldSize = m->worldSize * change;
+        if (m->projected()) m->SetWorldSize(m->worldSize() * change);
     t->_lineRadius *= change;
 }

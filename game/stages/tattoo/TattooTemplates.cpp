@@ -102,8 +102,8 @@ void TattooTemplates::Build(GameObject& root, const DesignData& design, const fs
     if (auto layers = UnionOfLayers(root)) {
         auto* mask = region->AddComponent<engine::PaintMask>();
         mask->SetTexture(layers);
-        mask->projected = true;
-        mask->worldSize = tattoo->_designExtent;
+        mask->SetProjected(true);
+        mask->SetWorldSize(tattoo->_designExtent);
         GameObject* counterObject = GameObject::Create("PaintingCounter", root.transform());
         auto* counter = counterObject->AddComponent<engine::ChangeCounter>();
         counter->SetRegionMask(mask);

@@ -74,6 +74,12 @@ TEST(WorldMatrix, KeptMatricesFollowEveryChange) {
         EXPECT_NEAR(position.x, at.x, 1e-5f);
         EXPECT_NEAR(position.y, at.y, 1e-5f);
         EXPECT_NEAR(position.z, at.z, 1e-5f);
+        // A position set in the world reads back as set.
+        if (change.what == std::string("leaf placed in the world")) {
+            EXPECT_EQ(position.x, 7);
+            EXPECT_EQ(position.y, 7);
+            EXPECT_EQ(position.z, 7);
+        }
         if (now.m != old.m) {
             EXPECT_NE(leaf->worldStamp(), before);
         } else if (change.what == std::string("nothing")) {
@@ -116,6 +122,7 @@ TEST(WorldMatrix, KeptStampsFollowChangesBetweenPartialQueries) {
     auto readLeaf = [](Chain& c) { (void)c.leaf->transform()->worldToLocalMatrix(); };
     auto readTop = [](Chain& c) { (void)c.top->transform()->position(); };
     auto moveTop = [](Chain& c) { c.top->transform()->Translate({0.5f, 0, 0}); };
+    auto readLeafPosition = [](Chain& c) { (void)c.leaf->transform()->position(); };
     struct Case {
         const char* what;
         std::vector<Step> steps;
@@ -141,6 +148,20 @@ TEST(WorldMatrix, KeptStampsFollowChangesBetweenPartialQueries) {
         {"leaf re-parented back where it was",
          {[](Chain& c) { c.leaf->SetParent(c.elsewhere, false); }, readLeaf,
           [](Chain& c) { c.leaf->SetParent(c.middle, false); }}},
+        {"leaf placed in the world, then the grandparent moved",
+         {[](Chain& c) { c.leaf->transform()->SetPosition({3, 1, 0}); }, readLeafPosition, moveTop}},
+        {"leaf placed in the world while the parent waits for a look up, then the parent moved",
+         {moveTop, [](Chain& c) { c.leaf->transform()->SetPosition({0, 4, 0}); }, readLeafPosition,
+          [](Chain& c) { c.middle->transform()->SetLocalPosition({1, 0, 0}); }}},
+        {"parent placed in the world twice, the leaf read in between",
+         {[](Chain& c) { c.middle->transform()->SetPosition({2, 0, 2}); }, readLeafPosition,
+          [](Chain& c) { c.middle->transform()->SetPosition({-2, 1, 0}); }, readTop, moveTop}},
+        {"leaf placed in the world, then moved under another root",
+         {[](Chain& c) { c.leaf->transform()->SetPosition({1, 1, 1}); }, readLeafPosition,
+          [](Chain& c) { c.leaf->SetParent(c.elsewhere, true); }}},
+        {"leaf placed in the world, then its parent's transform replaced",
+         {[](Chain& c) { c.leaf->transform()->SetPosition({1, 0, 5}); }, readLeafPosition,
+          [](Chain& c) { c.middle->ReplaceTransform<OtherTransform>(); }, moveTop}},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
@@ -156,6 +177,10 @@ TEST(WorldMatrix, KeptStampsFollowChangesBetweenPartialQueries) {
             const Matrix4x4 now = Composed(g->transform());
             EXPECT_EQ(g->transform()->localToWorldMatrix().m, now.m);
             EXPECT_EQ(g->transform()->worldToLocalMatrix().m, now.inverse().m);
+            const Vector3 at = now.MultiplyPoint3x4({}), position = g->transform()->position();
+            EXPECT_NEAR(position.x, at.x, 1e-4f);
+            EXPECT_NEAR(position.y, at.y, 1e-4f);
+            EXPECT_NEAR(position.z, at.z, 1e-4f);
         }
         // Each case moves the leaf's world placement at some step: its stamp has grown.
         EXPECT_LT(stamps.front(), c.leaf->transform()->worldStamp());

@@ -163,6 +163,27 @@ TEST_F(PaintFixture, MasksGateWherePaintLands) {
     }
 }
 
+// A mask copied with its object reads its own planes, not what the original kept (which the
+// original rebuilds in place, or frees when it goes).
+TEST_F(PaintFixture, ACopiedMaskGatesByItsOwnSettings) {
+    brush->radius = 5;  // covers the whole plane
+    PaintMask* mask = LeftHalfMask(64);
+    brush->Paint();
+    GameObject* copy = GameObject::Instantiate(mask->gameObject());
+    copy->SetActive(false);
+    mask->SetInvert(true);
+    paintable->Clear();
+    brush->Paint();
+    EXPECT_TRUE(Painted(40, 10));
+    mask->gameObject()->SetActive(false);
+    copy->SetActive(true);
+    paintable->Clear();
+    brush->Paint();
+    EXPECT_EQ(PaintedCount(), 32 * 64);
+    EXPECT_TRUE(Painted(10, 10));
+    EXPECT_FALSE(Painted(40, 10));
+}
+
 // One brush painting stroke after stroke keeps its lists of paintables and masks: every change of
 // who gates or takes paint between two strokes must show in the next one.
 TEST_F(PaintFixture, ABrushSeesMasksAndPaintablesChangeBetweenStrokes) {
@@ -222,8 +243,8 @@ TEST_F(PaintFixture, APaintableMadeInPlaceOfADestroyedOneIsGatedAfresh) {
 TEST_F(PaintFixture, AProjectedMaskSitsWhereItsObjectIs) {
     auto* splat = GameObject::Create("Splat")->AddComponent<PaintMask>();
     splat->SetTexture(Texture2D::Create(4, 4, Color::white()));
-    splat->projected = true;
-    splat->worldSize = {0.25f, 0.25f};  // 16 x 16 pixels
+    splat->SetProjected(true);
+    splat->SetWorldSize({0.25f, 0.25f});  // 16 x 16 pixels
     splat->transform()->SetPosition(AtPixel(16, 16) + Vector3{0.5f / 64, 0, -0.5f / 64});
     brush->radius = 5;
     brush->Paint();
@@ -241,8 +262,8 @@ TEST_F(PaintFixture, AMaskAtRestGatesAsAMovingOneDoes) {
     auto makeMask = [&](const char* name) {
         auto* m = GameObject::Create(name)->AddComponent<PaintMask>();
         m->SetTexture(shape);
-        m->projected = true;
-        m->worldSize = {0.4f, 0.3f};
+        m->SetProjected(true);
+        m->SetWorldSize({0.4f, 0.3f});
         m->transform()->SetPosition({0.03f, 0, -0.02f});
         return m;
     };
@@ -286,24 +307,24 @@ TEST_F(PaintFixture, AMaskAtRestGatesAsAMovingOneDoes) {
              for (int y = 8; y < 16; ++y)
                  for (int x = 8; x < 16; ++x) shape->SetPixel(x, y, Color::white());
          }},
-        {"inverted", [&] { mask->invert = twin->invert = true; }},
+        {"inverted", [&] { mask->SetInvert(true); twin->SetInvert(true); }},
         {"other channel, not inverted", [&] {
-             mask->channel = twin->channel = PaintMask::Channel::Red;
-             mask->invert = twin->invert = false;
+             mask->SetChannel(PaintMask::Channel::Red); twin->SetChannel(PaintMask::Channel::Red);
+             mask->SetInvert(false); twin->SetInvert(false);
          }},
         {"back to alpha, masks moved", [&] {
              for (PaintMask* m : {mask, twin}) {
-                 m->invert = false;
-                 m->channel = PaintMask::Channel::Alpha;
+                 m->SetInvert(false);
+                 m->SetChannel(PaintMask::Channel::Alpha);
                  m->transform()->SetPosition({-0.05f, 0, 0.04f});
              }
          }},
         {"masks moved, nothing else", [&] {
              for (PaintMask* m : {mask, twin}) m->transform()->SetPosition({0.02f, 0, 0.05f});
          }},
-        {"masks resized", [&] { mask->worldSize = twin->worldSize = {0.3f, 0.45f}; }},
-        {"masks made taller only", [&] { mask->worldSize = twin->worldSize = {0.3f, 0.6f}; }},
-        {"masks made wider only", [&] { mask->worldSize = twin->worldSize = {0.42f, 0.6f}; }},
+        {"masks resized", [&] { mask->SetWorldSize({0.3f, 0.45f}); twin->SetWorldSize({0.3f, 0.45f}); }},
+        {"masks made taller only", [&] { mask->SetWorldSize({0.3f, 0.6f}); twin->SetWorldSize({0.3f, 0.6f}); }},
+        {"masks made wider only", [&] { mask->SetWorldSize({0.42f, 0.6f}); twin->SetWorldSize({0.42f, 0.6f}); }},
         {"skins moved", [&] {
              for (PaintableTexture* p : {resting, reference}) p->transform()->SetPosition({0.06f, 0, 0.01f});
          }},
@@ -311,10 +332,10 @@ TEST_F(PaintFixture, AMaskAtRestGatesAsAMovingOneDoes) {
              for (PaintableTexture* p : {resting, reference}) p->surface()->SetPlane({1.2f, 0.9f});
          }},
         {"skins' planes made deeper only", [&] {
-             for (PaintableTexture* p : {resting, reference}) p->surface()->size.y = 1.1f;
+             for (PaintableTexture* p : {resting, reference}) p->surface()->SetPlane({p->surface()->size().x, 1.1f});
          }},
         {"skins' planes made wider only", [&] {
-             for (PaintableTexture* p : {resting, reference}) p->surface()->size.x = 1.3f;
+             for (PaintableTexture* p : {resting, reference}) p->surface()->SetPlane({1.3f, p->surface()->size().y});
          }},
         {"another picture", [&] {
              auto swapped = Texture2D::Create(20, 28, Color::clear());
@@ -325,11 +346,11 @@ TEST_F(PaintFixture, AMaskAtRestGatesAsAMovingOneDoes) {
          }},
         {"no longer projected", [&] {
              for (PaintMask* m : {mask, twin}) {
-                 m->projected = false;
-                 m->uvRect = {0.1f, 0.2f, 0.5f, 0.6f};
+                 m->SetProjected(false);
+                 m->SetUVRect({0.1f, 0.2f, 0.5f, 0.6f});
              }
          }},
-        {"covering another part", [&] { mask->uvRect = twin->uvRect = {0.3f, 0.1f, 0.6f, 0.5f}; }},
+        {"covering another part", [&] { mask->SetUVRect({0.3f, 0.1f, 0.6f, 0.5f}); twin->SetUVRect({0.3f, 0.1f, 0.6f, 0.5f}); }},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
@@ -516,9 +537,9 @@ TEST_F(PaintFixture, EveryStampPathLandsTheBlendRule) {
                     tex->SetPixel(x, y, Color(1, 1, 1, static_cast<float>((x * 3 + y * (2 + m)) % 11) / 10.0f));
             auto* mask = GameObject::Create("Patch", go)->AddComponent<PaintMask>();
             mask->SetTexture(tex);
-            mask->uvRect = {0.2f + 0.3f * m, 0.25f, 0.35f, 0.4f};
+            mask->SetUVRect({0.2f + 0.3f * m, 0.25f, 0.35f, 0.4f});
             gates.push_back(mask);
-            patchRects.push_back(mask->uvRect);
+            patchRects.push_back(mask->uvRect());
             patchPictures.push_back(tex->image());
         }
         // Coverage of a patch at a paintable pixel: nearest from its picture, none outside it.
@@ -552,7 +573,7 @@ TEST_F(PaintFixture, EveryStampPathLandsTheBlendRule) {
             dab.color = Color(ink[0] / 255.0f, ink[1] / 255.0f, ink[2] / 255.0f, 1);
             if (c.wander) {
                 patchRects.back().x = Random::Range(-0.1f, 0.7f);
-                static_cast<PaintMask*>(gates.back())->uvRect = patchRects.back();
+                static_cast<PaintMask*>(gates.back())->SetUVRect(patchRects.back());
             }
             p->Stamp(dab, gates);
             // The rule: strength s from the falloff, times each mask's coverage m as (s m + 255) / 256,
@@ -593,8 +614,8 @@ TEST_F(PaintFixture, EveryStampPathLandsTheBlendRule) {
 TEST_F(PaintFixture, ACounterOfAProjectedMaskMeasuresWhereTheMaskLies) {
     auto* mask = GameObject::Create("LayerMask")->AddComponent<PaintMask>();
     mask->SetTexture(Texture2D::Create(4, 4, Color::white()));
-    mask->projected = true;
-    mask->worldSize = {0.25f, 0.25f};  // 16 x 16 pixels
+    mask->SetProjected(true);
+    mask->SetWorldSize({0.25f, 0.25f});  // 16 x 16 pixels
     mask->transform()->SetPosition(AtPixel(16, 16) + Vector3{0.5f / 64, 0, -0.5f / 64});
     mask->gameObject()->SetActive(false);  // a region only
     // Not under the model and given no paintable: it measures the paintable under its mask.

@@ -208,8 +208,8 @@ TEST_F(ColourFixture, ADoubleLayerClosesOnlyWhenBothPartsArePainted) {
         auto* m = g->AddComponent<engine::PaintMask>();
         auto img = std::filesystem::path(TS_CONTENT_DIR) / design->layers[0].parts[size_t(part)].mask;
         m->SetTexture(std::make_shared<engine::Texture2D>(*engine::PngCodec::ReadFile(img), "part"));
-        m->projected = true;
-        m->worldSize = whole->worldSize;
+        m->SetProjected(true);
+        m->SetWorldSize(whole->worldSize());
         return m;
     };
     for (int part = 0; part < 2; ++part) {

@@ -172,10 +172,10 @@ public:
         int covered = 0;
         for (int y = 0; y < t.height(); ++y)
             for (int x = 0; x < t.width(); ++x) covered += t.GetPixel(x, y).a >= 0.5f ? 1 : 0;
-        const double skinPerMetre = skin->texture()->width() / surface->size.x;
-        const double maskPerMetre = t.width() / mask->worldSize.x;
+        const double skinPerMetre = skin->texture()->width() / surface->size().x;
+        const double maskPerMetre = t.width() / mask->worldSize().x;
         return covered * (skinPerMetre / maskPerMetre) * (skinPerMetre / maskPerMetre) *
-               (surface->size.x / surface->size.y) * skin->texture()->height() / skin->texture()->width();
+               (surface->size().x / surface->size().y) * skin->texture()->height() / skin->texture()->width();
     }
 
     int pack = 1, number = 2;

@@ -128,17 +128,17 @@ TEST(TattooPatchFit, TheBrushMasksAndPathsShrinkTogetherAndARelayReplacesTheScal
     auto* outline = tattoo->transform()->Find("OutlineMask")->gameObject()->GetComponent<engine::PaintMask>();
     auto* path = tattoo->GetComponentInChildren<engine::SplinePath>(true);
     ASSERT_TRUE(t && outline && path);
-    const float radius = t->_lineRadius, mask = outline->worldSize.x, length = path->length();
+    const float radius = t->_lineRadius, mask = outline->worldSize().x, length = path->length();
 
     TattooPatchFit::Apply(*tattoo, 0.5f);
     EXPECT_FLOAT_EQ(t->_lineRadius, radius * 0.5f);
-    EXPECT_FLOAT_EQ(outline->worldSize.x, mask * 0.5f);
+    EXPECT_FLOAT_EQ(outline->worldSize().x, mask * 0.5f);
     EXPECT_NEAR(path->length(), length * 0.5f, length * 0.01f);
     TattooPatchFit::Apply(*tattoo, 0.25f);
-    EXPECT_FLOAT_EQ(outline->worldSize.x, mask * 0.25f);
+    EXPECT_FLOAT_EQ(outline->worldSize().x, mask * 0.25f);
     TattooPatchFit::Apply(*tattoo, 1.0f);
     EXPECT_FLOAT_EQ(t->_lineRadius, radius);
-    EXPECT_FLOAT_EQ(outline->worldSize.x, mask);
+    EXPECT_FLOAT_EQ(outline->worldSize().x, mask);
     EXPECT_NEAR(path->length(), length, length * 0.01f);
 }
 
