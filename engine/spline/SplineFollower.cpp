@@ -109,7 +109,12 @@ void SplineFollower::Move(float distance) {
     // same arithmetic as the full walk).
     if (path->triggerGroups().empty() && remaining < (forward ? 1.0f - _percent : _percent)) {
         _percent = forward ? _percent + remaining : _percent - remaining;
-        Place(*path, true);  // length() has just brought the table up to date
+        // length() has just brought the table up to date, and the percent is inside the path.
+        if (Transform* t = transform(); t && !_applyRotation) {
+            t->SetPosition(path->PositionAtDistance(_percent * len));
+            return;
+        }
+        Place(*path, true);
         return;
     }
     MoveAlong(*path, remaining);

@@ -84,6 +84,8 @@ private:
     // EvaluatePosition on a table known to be up to date (a follower's step, right after length()).
     friend class SplineFollower;
     inline Vector3 PositionOnBuilt(float percent) const;
+    // The same at an arc length inside a table of at least two samples.
+    inline Vector3 PositionAtDistance(float distance) const;
     SplineSample Sample(float percent, bool withTangent) const;
     inline size_t Locate(float distance) const;  // the sample just past an arc length (at least 1)
     size_t LocateFar(float distance) const;      // the same, searched over the whole table
@@ -136,7 +138,10 @@ inline Vector3 SplinePath::PositionOnBuilt(float percent) const {
     const float p = std::isfinite(percent) ? std::clamp(percent, 0.0f, 1.0f) : 0.0f;
     const float total = _cumulative.back();
     if (_samples.size() < 2 || total <= 0) return _samples.front();
-    const float d = p * total;
+    return PositionAtDistance(p * total);
+}
+
+inline Vector3 SplinePath::PositionAtDistance(float d) const {
     const size_t hi = Locate(d), lo = hi - 1;
     const float t = (d - _cumulative[lo]) * _inverseSpan[hi];
     return Vector3::LerpUnclamped(_samples[lo], _samples[hi], t);
