@@ -110,6 +110,7 @@ void BuildRooms(const SalonLayout& layout, SalonSceneObjects& out) {
     for (float x : {-0.4f, 0.4f})
         for (float z : {-0.3f, 0.3f})
             Block("Leg", table, {x, -0.05f - legHeight * 0.5f, z}, {0.05f, legHeight, 0.05f}, accent);
+    SalonDressing::DressWorkTable(table, {0, 0.05f, 0});
     GameObject* workPlace = GameObject::Create("TattooAreaParent", environment);
     workPlace->transform()->SetPosition(layout.workPlace + Vector3{0, 0.002f, 0});
     out.workPlace = workPlace;

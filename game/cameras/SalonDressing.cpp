@@ -184,6 +184,44 @@ std::shared_ptr<Material> SalonDressing::FloorMaterial() {
     return m;
 }
 
+void SalonDressing::DressWorkTable(GameObject* table, Vector3 top) {
+    // Grain along the table's length, rings drifting across it.
+    static auto grain = Drawn("Table_Grain", 128, 128, [](float u, float v) {
+        const float ring = std::sin((u * 9 + 0.35f * std::sin(v * 6.28f + u * 3)) * 6.28f);
+        const float fleck = 0.05f * Hash(int(u * 128), int(v * 32));
+        const float k = 0.86f + 0.09f * ring * ring + fleck;
+        return Color(0.56f * k, 0.39f * k, 0.25f * k, 1);
+    });
+    static auto wood = [] {
+        auto m = std::make_shared<Material>("Standard", "Salon_Table");
+        m->SetMainTexture(grain);
+        return m;
+    }();
+    if (auto* r = table->GetComponent<engine::MeshRenderer>()) r->SetSharedMaterial(wood);
+    // A slate barrier sheet with a quilted weave; the skin lies on it in every close-up, and the
+    // white gesture hints and the light skin both stand out against it.
+    // Textures are clamped at their edges, so the repeats are drawn in: a diamond every 5 cm.
+    static auto weave = Drawn("Work_Cover", 256, 256, [](float u, float v) {
+        const float d1 = std::fabs(std::fmod(u * 12 + v * 10, 1.0f) - 0.5f);
+        const float d2 = std::fabs(std::fmod(u * 12 - v * 10 + 10, 1.0f) - 0.5f);
+        const float seam = std::min(1.0f, 10 * std::min(d1, d2));  // dark stitched diagonals
+        const float k = 0.86f + 0.14f * seam + 0.03f * Hash(int(u * 256), int(v * 256));
+        return Color(0.3f * k, 0.35f * k, 0.4f * k, 1);
+    });
+    static auto cover = [] {
+        auto m = std::make_shared<Material>("Standard", "Work_Cover");
+        m->SetMainTexture(weave);
+        return m;
+    }();
+    Box("WorkCover", table, top + Vector3{0, 0.0006f, 0}, {0.6f, 0.001f, 0.48f}, cover);
+    // A folded towel at the far left corner, clear of the skin.
+    static auto towel = Paint("Work_Towel", {0.95f, 0.95f, 0.93f});
+    GameObject* folded = GameObject::Create("Towel", table);
+    folded->transform()->SetLocalPosition(top + Vector3{-0.36f, 0, -0.24f});
+    folded->transform()->SetLocalEulerAngles({0, 12, 0});
+    for (int i = 0; i < 3; ++i) Box("Fold", folded, {0, 0.006f + 0.011f * i, 0}, {0.14f - 0.004f * i, 0.01f, 0.1f}, towel);
+}
+
 std::shared_ptr<Material> SalonDressing::WallMaterial(Color tint) {
     static auto tex = Drawn("Wall_Plaster", 64, 64, [](float u, float v) {
         const float n = 0.96f + 0.04f * Hash(int(u * 64), int(v * 64));

@@ -25,6 +25,9 @@ public:
     static void DressLobby(engine::GameObject* lobby, engine::Vector3 v, const std::filesystem::path& contentDir);
     // A soft dark blob lying on the floor under `parent` (w x d metres), for contact shadows.
     static engine::GameObject* Shadow(engine::GameObject* parent, engine::Vector3 at, float w, float d, float strength = 0.55f);
+    // The work table's top seen in every close-up: wood with its grain, the disposable cover the
+    // skin is laid on (centred on the work place, `top` in the table's space) and a folded towel.
+    static void DressWorkTable(engine::GameObject* table, engine::Vector3 top);
     // The floor's wooden planks and the walls' plaster.
     static std::shared_ptr<engine::Material> FloorMaterial();
     static std::shared_ptr<engine::Material> WallMaterial(engine::Color tint);
