@@ -12,6 +12,8 @@
 #include "engine/core/ForcedDraws.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/WallClock.h"
+#include "engine/paint/PaintableTexture.h"
+#include "engine/scene3d/Camera.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/GLDevice.h"
 #include "engine/render/RenderSystem.h"
@@ -104,6 +106,35 @@ TEST_F(Autoplay, AGoodLevelEndsWithThreeStarsAPhotoMoneyAndTheNextLevelSaved) {
     EXPECT_GT(StoredInt(values, "amount_money", 0), 0);
     EXPECT_TRUE(fs::exists(h.dataDir() / "Tattoo_1.png"));
     EXPECT_EQ(LevelFinishes(h.dataDir()).size(), 1u);
+}
+
+// The clean stage wipes the ink off the tattooed skin in the close-up: while it waits for the
+// swipe, the work model with its tattoo lies on the table inside the live camera's view.
+TEST_F(Autoplay, TheInkIsWipedOffTheTattooedSkinInView) {
+    game::RegisterGameScenes();
+    ASSERT_TRUE(engine::SceneManager::LoadScene(game::STARTUP_SCENE_INDEX));
+    Autoplayer player({});
+    player.Start();
+    auto wiping = [] {
+        const engine::GameObject* tool = engine::GameObject::Find("CleanerTool");
+        return tool && tool->activeInHierarchy();
+    };
+    ASSERT_TRUE(h.RunUntil([&] { return wiping() || player.done(); }, 700.0));
+    ASSERT_TRUE(wiping()) << "the level ended without a wipe";
+    const engine::GameObject* place = engine::GameObject::Find("TattooAreaParent");
+    ASSERT_NE(place, nullptr);
+    const auto* skin = place->GetComponentInChildren<engine::PaintableTexture>();
+    ASSERT_NE(skin, nullptr) << "no skin on the table to clean";
+    const engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const engine::Vector3 at = camera->WorldToViewportPoint(skin->transform()->position());
+    EXPECT_GT(at.z, 0);
+    EXPECT_GT(at.x, 0.2f);
+    EXPECT_LT(at.x, 0.8f);
+    EXPECT_GT(at.y, 0.2f);
+    EXPECT_LT(at.y, 0.8f);
+    ASSERT_TRUE(h.RunUntil([&] { return player.done(); }, 700.0));
+    EXPECT_FALSE(player.failed()) << player.failure();
 }
 
 TEST_F(Autoplay, MissedWindowsCountAsMistakesAndLowerTheGrade) {

@@ -208,7 +208,8 @@ engine::Routine TattooStage::FinishPaintStepRoutine() {
     }
     EventBus::OnParticleCalled.Raise(ParticlesType::Stars);
     EventBus::OnEffectsSoundCalled.Raise(AudioEffect::Stars, 0.75f);
-    EventBus::OnSkinStateChanged.Raise(TattooAreaSelectorSkinType::Body, false);
+    // The work model stays on the table: the clean stage wipes the ink off it in the close-up
+    // (the visitor wears the painted part elsewhere), and the finish hides the whole work place.
     EventBus::OnStageProgressBarFillValueAdded.Raise(0.0f, 1.5f);
     co_await engine::Wait(1.0);
     engine::Log::Info("Tattoo stage finished");
