@@ -605,11 +605,54 @@ bool PaintableTexture::Stamp(const PaintDab& dab, std::span<PaintMask* const> ma
             const Word* const initialBase = initial;
             const int firstRun = ax0 >> kRunShift, yEnd = ye;
             const bool ahead = prefetchRows;
+            // The pixels of a blended row that take paint and do not count yet are compared with
+            // the initial content, and those that now differ start to count.
+            auto countRow = [&](int y, const Word* rowPx, Run* run, const uint8_t* t, const uint8_t* c) {
+                const Word* in = initialBase + static_cast<size_t>(y) * width + ax0;
+                for (int k = 0; k < fullRuns; ++k) {
+                    __m128i lo, hi;
+                    Run& r = run[k];
+                    const unsigned o =
+                        RunBlend::MaskedLanes(t + (k << kRunShift), c + (k << kRunShift), lo, hi) & ~static_cast<unsigned>(r.changed);
+                    if (!o) continue;
+                    const unsigned fresh =
+                        o & b.Changed16(rowPx + (k << kRunShift), r.uniform ? nullptr : in + (k << kRunShift), r.initial);
+                    if (fresh) {
+                        r.changed = static_cast<uint16_t>(r.changed | fresh);
+                        _fresh.push_back(FreshRun(y, firstRun + k, fresh));
+                    }
+                }
+            };
+            if (!ahead && shortLen <= 0) {
+                // A small dab clear of the texture's last run (a contour line, stroke after
+                // stroke): the same rows without the look-ahead and the short run, each pointer
+                // stepped row by row, so the loop keeps what it needs in registers.
+                Word* rowPx = pixelBase + static_cast<size_t>(ys) * width + ax0;
+                Run* rowRun = kTrack ? runBase + static_cast<size_t>(ys) * runStride + firstRun : nullptr;
+                const uint8_t* rowT = table;
+                const uint8_t* rowC = cover;
+                for (int y = ys; y < yEnd; ++y, rowPx += width, rowT += tableStride, rowC += coverStride) {
+                    unsigned open = 0;
+                    Word* px = rowPx;
+                    const uint8_t* t = rowT;
+                    const uint8_t* c = rowC;
+                    for (int k = 0; k < fullRuns; ++k, px += kRunLen, t += kRunLen, c += kRunLen) {
+                        __m128i lo, hi;
+                        const unsigned painted = RunBlend::MaskedLanes(t, c, lo, hi);
+                        if constexpr (kTrack) open |= painted & ~static_cast<unsigned>(rowRun[k].changed);
+                        if (painted) b.FullLanes(px, lo, hi);
+                    }
+                    if constexpr (kTrack) {
+                        if (open) countRow(y, rowPx, rowRun, rowT, rowC);
+                        rowRun += runStride;
+                    }
+                }
+                return;
+            }
             for (int y = ys; y < yEnd; ++y) {
                 const size_t dy = static_cast<size_t>(y - ys);
                 Word* px = pixelBase + static_cast<size_t>(y) * width + ax0;
                 Run* run = kTrack ? runBase + static_cast<size_t>(y) * runStride + firstRun : nullptr;
-                const Word* in = kTrack ? initialBase + static_cast<size_t>(y) * width + ax0 : nullptr;
                 if (ahead && y + kAhead < yEnd) {
                     prefetch(px + kAhead * width + (xs - ax0), static_cast<size_t>(n) * 4);
                     prefetch(cover + (dy + kAhead) * coverStride + (xs - ax0), static_cast<size_t>(n));
@@ -628,23 +671,7 @@ bool PaintableTexture::Stamp(const PaintDab& dab, std::span<PaintMask* const> ma
                     if (painted) b.FullLanes(px, lo, hi);
                 }
                 if constexpr (kTrack) {
-                    if (open) {
-                        const uint8_t* t2 = table + dy * tableStride;
-                        const uint8_t* c2 = cover + dy * coverStride;
-                        for (int k = 0; k < fullRuns; ++k) {
-                            __m128i lo, hi;
-                            Run& r = run[k];
-                            const unsigned o = RunBlend::MaskedLanes(t2 + (k << kRunShift), c2 + (k << kRunShift), lo, hi) &
-                                               ~static_cast<unsigned>(r.changed);
-                            if (!o) continue;
-                            const unsigned fresh =
-                                o & b.Changed16(rowPx + (k << kRunShift), r.uniform ? nullptr : in + (k << kRunShift), r.initial);
-                            if (fresh) {
-                                r.changed = static_cast<uint16_t>(r.changed | fresh);
-                                _fresh.push_back(FreshRun(y, firstRun + k, fresh));
-                            }
-                        }
-                    }
+                    if (open) countRow(y, rowPx, run, table + dy * tableStride, cover + dy * coverStride);
                 }
                 if (shortLen <= 0) continue;
                 // The texture's last, short run.
@@ -656,7 +683,7 @@ bool PaintableTexture::Stamp(const PaintDab& dab, std::span<PaintMask* const> ma
                 if constexpr (kTrack) {
                     Run& r = run[fullRuns];
                     const uint32_t k1 = (0x8000u - 257u - T) * 0x00010001u, k2 = (0x8000u - 256u + T) * 0x00010001u;
-                    const Word* inShort = in + (fullRuns << kRunShift);
+                    const Word* inShort = initialBase + static_cast<size_t>(y) * width + ax0 + (fullRuns << kRunShift);
                     unsigned bits = 0;
                     for (int k = 0; k < shortLen; ++k)
                         bits |= static_cast<unsigned>(ChangedFrom(px[k], r.uniform ? r.initial : inShort[k], k1, k2)) << k;

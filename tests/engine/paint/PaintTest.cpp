@@ -502,6 +502,7 @@ TEST_F(PaintFixture, EveryStampPathLandsTheBlendRule) {
     const Case cases[] = {
         {"plain", 64, 40, 0, false, 0.5f, 12},
         {"one mask, counted", 64, 40, 1, true, 0.5f, 12},
+        {"one mask, counted, broad dabs", 150, 90, 1, true, 30, 60},
         {"short last run, counted", 37, 23, 0, true, 0.5f, 9},
         {"short last run, one mask", 37, 23, 1, true, 0.5f, 9},
         {"short last run, one mask, not counted", 37, 23, 1, false, 0.5f, 9},
