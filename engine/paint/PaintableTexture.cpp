@@ -623,6 +623,17 @@ bool PaintableTexture::Stamp(const PaintDab& dab, std::span<PaintMask* const> ma
                     }
                 }
             };
+            // One row's whole runs through the mask; returns the painted pixels that do not count yet.
+            auto blendRow = [&](Word* px, const uint8_t* t, const uint8_t* c, const Run* run) {
+                unsigned open = 0;
+                for (int k = 0; k < fullRuns; ++k, px += kRunLen, t += kRunLen, c += kRunLen) {
+                    __m128i lo, hi;
+                    const unsigned painted = RunBlend::MaskedLanes(t, c, lo, hi);
+                    if constexpr (kTrack) open |= painted & ~static_cast<unsigned>(run[k].changed);
+                    if (painted) b.FullLanes(px, lo, hi);
+                }
+                return open;
+            };
             if (!ahead && shortLen <= 0) {
                 // A small dab clear of the texture's last run (a contour line, stroke after
                 // stroke): the same rows without the look-ahead and the short run, each pointer
@@ -632,16 +643,7 @@ bool PaintableTexture::Stamp(const PaintDab& dab, std::span<PaintMask* const> ma
                 const uint8_t* rowT = table;
                 const uint8_t* rowC = cover;
                 for (int y = ys; y < yEnd; ++y, rowPx += width, rowT += tableStride, rowC += coverStride) {
-                    unsigned open = 0;
-                    Word* px = rowPx;
-                    const uint8_t* t = rowT;
-                    const uint8_t* c = rowC;
-                    for (int k = 0; k < fullRuns; ++k, px += kRunLen, t += kRunLen, c += kRunLen) {
-                        __m128i lo, hi;
-                        const unsigned painted = RunBlend::MaskedLanes(t, c, lo, hi);
-                        if constexpr (kTrack) open |= painted & ~static_cast<unsigned>(rowRun[k].changed);
-                        if (painted) b.FullLanes(px, lo, hi);
-                    }
+                    const unsigned open = blendRow(rowPx, rowT, rowC, rowRun);
                     if constexpr (kTrack) {
                         if (open) countRow(y, rowPx, rowRun, rowT, rowC);
                         rowRun += runStride;
@@ -658,23 +660,19 @@ bool PaintableTexture::Stamp(const PaintDab& dab, std::span<PaintMask* const> ma
                     prefetch(cover + (dy + kAhead) * coverStride + (xs - ax0), static_cast<size_t>(n));
                     if constexpr (kTrack) prefetch(run + kAhead * runStride, (static_cast<size_t>(n >> kRunShift) + 2) * sizeof(Run));
                 }
-                const uint8_t* t = table + dy * tableStride;
-                const uint8_t* c = cover + dy * coverStride;
+                const uint8_t* const rowT = table + dy * tableStride;
+                const uint8_t* const rowC = cover + dy * coverStride;
                 // Rows whose painted pixels all count already (a line traced again) are only
                 // blended; the pixels of the others are compared once the row is blended.
-                unsigned open = 0;
-                Word* const rowPx = px;
-                for (int k = 0; k < fullRuns; ++k, px += kRunLen, t += kRunLen, c += kRunLen) {
-                    __m128i lo, hi;
-                    const unsigned painted = RunBlend::MaskedLanes(t, c, lo, hi);
-                    if constexpr (kTrack) open |= painted & ~static_cast<unsigned>(run[k].changed);
-                    if (painted) b.FullLanes(px, lo, hi);
-                }
+                const unsigned open = blendRow(px, rowT, rowC, run);
                 if constexpr (kTrack) {
-                    if (open) countRow(y, rowPx, run, table + dy * tableStride, cover + dy * coverStride);
+                    if (open) countRow(y, px, run, rowT, rowC);
                 }
                 if (shortLen <= 0) continue;
                 // The texture's last, short run.
+                px += fullRuns << kRunShift;
+                const uint8_t* const t = rowT + (fullRuns << kRunShift);
+                const uint8_t* const c = rowC + (fullRuns << kRunShift);
                 __m128i lo, hi;
                 const unsigned painted = RunBlend::MaskedLanes(t, c, lo, hi);
                 if (!painted) continue;
